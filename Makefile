@@ -1,0 +1,38 @@
+# Two commands for people: `make play` and `make test`. The rest is for developers.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+DEBUG_BUILD ?= build-debug
+
+.PHONY: deps configure build play test bench debug test-debug format clean
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@ln -sf $(BUILD)/compile_commands.json compile_commands.json
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/kestrune $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build
+	@scripts/run-benchmarks.sh $(BUILD)
+
+debug: deps
+	@cmake -S . -B $(DEBUG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
+	@cmake --build $(DEBUG_BUILD) -j $(JOBS)
+
+test-debug: debug
+	cd $(DEBUG_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 1200
+
+format:
+	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(DEBUG_BUILD)

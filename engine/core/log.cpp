@@ -1,0 +1,80 @@
+// Log sinks and the fan-out to them.
+#include "engine/core/log.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+const char* prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Error:
+        return "error: ";
+    default:
+        return "";
+    }
+}
+} // namespace
+
+void ConsoleSink::write(LogLevel level, std::string_view line) {
+    std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+    std::fprintf(out, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
+    std::fflush(out);
+}
+
+FileSink::FileSink(const std::string& path) {
+    file = std::fopen(path.c_str(), "a");
+}
+
+FileSink::~FileSink() {
+    if (file) std::fclose(file);
+}
+
+void FileSink::write(LogLevel level, std::string_view line) {
+    if (!file) return;
+    std::fprintf(file, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
+    std::fflush(file);
+}
+
+void MemorySink::write(LogLevel level, std::string_view line) {
+    lines.push_back({level, std::string(line)});
+}
+
+bool MemorySink::contains(std::string_view line) const {
+    return count(line) > 0;
+}
+
+std::size_t MemorySink::count(std::string_view line) const {
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const Entry& e) { return e.line == line; }));
+}
+
+void Log::addSink(std::shared_ptr<LogSink> sink) {
+    std::lock_guard lock(mutex);
+    sinks.push_back(std::move(sink));
+}
+
+void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
+    std::lock_guard lock(mutex);
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+void Log::info(std::string_view line) {
+    write(LogLevel::Info, line);
+}
+void Log::warning(std::string_view line) {
+    write(LogLevel::Warning, line);
+}
+void Log::error(std::string_view line) {
+    write(LogLevel::Error, line);
+}
+
+void Log::write(LogLevel level, std::string_view line) {
+    std::lock_guard lock(mutex);
+    for (auto& sink : sinks) sink->write(level, line);
+}
+
+} // namespace engine

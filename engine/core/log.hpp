@@ -1,0 +1,69 @@
+// The engine's log: plain lines, a normal and a warning level, written to any number of sinks.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(LogLevel level, std::string_view line) = 0;
+};
+
+// Console: normal lines to stdout, warnings and errors to stderr.
+class ConsoleSink : public LogSink {
+public:
+    void write(LogLevel level, std::string_view line) override;
+};
+
+// Appends to a file; a file that cannot be opened leaves the sink silent.
+class FileSink : public LogSink {
+public:
+    explicit FileSink(const std::string& path);
+    ~FileSink() override;
+    bool isOpen() const { return file != nullptr; }
+    void write(LogLevel level, std::string_view line) override;
+
+private:
+    std::FILE* file = nullptr;
+};
+
+// Keeps every line in memory; tests read it.
+class MemorySink : public LogSink {
+public:
+    struct Entry {
+        LogLevel level;
+        std::string line;
+    };
+    void write(LogLevel level, std::string_view line) override;
+    const std::vector<Entry>& entries() const { return lines; }
+    bool contains(std::string_view line) const;
+    std::size_t count(std::string_view line) const;
+    void clear() { lines.clear(); }
+
+private:
+    std::vector<Entry> lines;
+};
+
+class Log {
+public:
+    void addSink(std::shared_ptr<LogSink> sink);
+    void removeSink(const std::shared_ptr<LogSink>& sink);
+    void info(std::string_view line);
+    void warning(std::string_view line);
+    void error(std::string_view line);
+    void write(LogLevel level, std::string_view line);
+
+private:
+    std::mutex mutex; // sinks may be written from a loader thread
+    std::vector<std::shared_ptr<LogSink>> sinks;
+};
+
+} // namespace engine

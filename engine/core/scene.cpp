@@ -1,0 +1,215 @@
+// Scene: object creation and deferred destruction, search, and the per-phase sweeps over components.
+#include "engine/core/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/runtime.hpp"
+
+namespace engine {
+
+Scene::Scene(Runtime& runtime, int index, std::string name)
+    : owner(&runtime), sceneIndex(index), sceneName(std::move(name)) {}
+
+Scene::~Scene() {
+    // Unloading: every object goes, with its disable and destroy hooks, before the systems it may use.
+    std::vector<Object*> all;
+    for (auto& o : objectList)
+        if (!o->parentObject) collectSubtree(*o, all);
+    destroyNow(all);
+    objectList.clear();
+    systems.clear();
+}
+
+Object& Scene::createObject(std::string name, Object* parent) {
+    auto owned = std::make_unique<Object>(*this, std::move(name));
+    Object& o = *owned;
+    objectList.push_back(std::move(owned));
+    if (parent) {
+        o.parentObject = parent;
+        o.transform.parentTransform = &parent->transform;
+        parent->childList.push_back(&o);
+        o.activeCached = parent->activeCached;
+    }
+    return o;
+}
+
+void Scene::destroy(Object& object) {
+    if (object.destroyPending) return;
+    destroyQueue.push_back(&object);
+    std::vector<Object*>& subtree = doomedScratch;
+    subtree.clear();
+    collectSubtree(object, subtree);
+    for (Object* o : subtree) o->destroyPending = true;
+}
+
+void Scene::collectSubtree(Object& o, std::vector<Object*>& out) {
+    out.push_back(&o);
+    for (Object* c : o.childList) collectSubtree(*c, out);
+}
+
+void Scene::flushDestroys() {
+    if (!destroyQueue.empty()) {
+        std::vector<Object*> doomed;
+        for (Object* root : destroyQueue) collectSubtree(*root, doomed);
+        destroyQueue.clear();
+        destroyNow(doomed);
+        objectList.erase(std::remove_if(objectList.begin(), objectList.end(),
+                                        [](const std::unique_ptr<Object>& o) { return o->destroyPending; }),
+                         objectList.end());
+    }
+    if (registryDirty) {
+        registryDirty = false;
+        registry.erase(
+            std::remove_if(registry.begin(), registry.end(), [](Component* c) { return c->destroyedFlag; }),
+            registry.end());
+        startQueue.erase(std::remove_if(startQueue.begin(), startQueue.end(),
+                                        [](Component* c) { return c->destroyedFlag; }),
+                         startQueue.end());
+    }
+}
+
+void Scene::destroyNow(std::vector<Object*>& doomed) {
+    for (Object* o : doomed) o->destroyPending = true;
+    // Disable hooks first, then destroy hooks, so that no destroy hook meets a half-torn neighbour.
+    for (Object* o : doomed)
+        for (auto& c : o->componentList)
+            if (!c->destroyedFlag && c->enabledFlag && c->awoken && o->activeCached) c->onDisable();
+    for (Object* o : doomed)
+        for (auto& c : o->componentList) {
+            if (c->destroyedFlag) continue;
+            owner->routines().stopAll(c.get());
+            if (c->awoken) c->onDestroy();
+            c->destroyedFlag = true;
+            registryDirty = true;
+        }
+    for (Object* o : doomed) {
+        o->activeCached = false;
+        if (o->parentObject && !o->parentObject->destroyPending) {
+            auto& siblings = o->parentObject->childList;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+        }
+    }
+    if (registryDirty) {
+        registry.erase(
+            std::remove_if(registry.begin(), registry.end(), [](Component* c) { return c->destroyedFlag; }),
+            registry.end());
+        startQueue.erase(std::remove_if(startQueue.begin(), startQueue.end(),
+                                        [](Component* c) { return c->destroyedFlag; }),
+                         startQueue.end());
+        registryDirty = false;
+    }
+}
+
+Scene::SearchOrder Scene::searchOrder() const {
+    SearchOrder order{{this, nullptr}, 1};
+    Scene* keptScene = &owner->keptScene();
+    if (keptScene != this) order.scenes[order.count++] = keptScene;
+    return order;
+}
+
+Object* Scene::find(std::string_view name, bool includeInactive) const {
+    for (const Scene* s : searchOrder())
+        for (auto& o : s->objectList)
+            if (!o->destroyPending && (includeInactive || o->activeCached) && o->name == name) return o.get();
+    return nullptr;
+}
+
+Object* Scene::findWithTag(std::string_view tag, bool includeInactive) const {
+    for (const Scene* s : searchOrder())
+        for (auto& o : s->objectList)
+            if (!o->destroyPending && (includeInactive || o->activeCached) && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+void Scene::findAllWithTag(std::string_view tag, std::vector<Object*>& out, bool includeInactive) const {
+    for (const Scene* s : searchOrder())
+        for (auto& o : s->objectList)
+            if (!o->destroyPending && (includeInactive || o->activeCached) && o->tag == tag)
+                out.push_back(o.get());
+}
+
+std::vector<Object*> Scene::rootObjects() const {
+    std::vector<Object*> out;
+    for (auto& o : objectList)
+        if (!o->parentObject && !o->destroyPending) out.push_back(o.get());
+    return out;
+}
+
+void Scene::queueStart(Component& c) {
+    if (c.startQueued || c.startedFlag) return;
+    c.startQueued = true;
+    startQueue.push_back(&c);
+}
+
+void Scene::runStarts() {
+    // A start may create objects whose starts join the queue; they run in this same pass.
+    for (std::size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i];
+        c->startQueued = false;
+        if (c->startedFlag || !c->isActiveAndEnabled()) continue; // queued again when it is enabled
+        c->startedFlag = true;
+        c->start();
+    }
+    startQueue.clear();
+}
+
+// Components created during a phase wait for the next one: only the ones present now are swept.
+void Scene::runFixedUpdate() {
+    std::size_t n = registry.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry[i];
+        if (!(c->unusedHooks & Component::FixedUpdateHook) && c->startedFlag && c->isActiveAndEnabled())
+            c->fixedUpdate();
+    }
+}
+
+void Scene::runSystemsFixedStep(float dt) {
+    for (auto& s : systems) s->fixedStep(dt);
+}
+
+void Scene::runUpdate() {
+    std::size_t n = registry.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry[i];
+        if (!(c->unusedHooks & Component::UpdateHook) && c->startedFlag && c->isActiveAndEnabled())
+            c->update();
+    }
+}
+
+void Scene::runLateUpdate() {
+    std::size_t n = registry.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry[i];
+        if (!(c->unusedHooks & Component::LateUpdateHook) && c->startedFlag && c->isActiveAndEnabled())
+            c->lateUpdate();
+    }
+}
+
+void Scene::runBeforeRender() {
+    for (auto& s : systems) s->beforeRender();
+}
+
+void Scene::transferRoot(Object& root, Scene& target) {
+    if (root.parentObject || &target == this) return;
+    std::vector<Object*> subtree;
+    collectSubtree(root, subtree);
+    for (Object* o : subtree) {
+        auto it = std::find_if(objectList.begin(), objectList.end(),
+                               [&](const std::unique_ptr<Object>& p) { return p.get() == o; });
+        if (it == objectList.end()) continue;
+        target.objectList.push_back(std::move(*it));
+        objectList.erase(it);
+        o->ownerScene = &target;
+        for (auto& c : o->componentList) {
+            registry.erase(std::remove(registry.begin(), registry.end(), c.get()), registry.end());
+            target.registry.push_back(c.get());
+            if (c->startQueued) {
+                startQueue.erase(std::remove(startQueue.begin(), startQueue.end(), c.get()),
+                                 startQueue.end());
+                target.startQueue.push_back(c.get());
+            }
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,120 @@
+// Scene: the objects of one loaded scene, their search, and the per-scene systems (such as physics).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+
+namespace engine {
+
+class Runtime;
+
+// A per-scene subsystem stepped by the frame loop, e.g. the physics world.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // After every component's fixedUpdate, once per fixed step.
+    virtual void fixedStep(float /*dt*/) {}
+    // After lateUpdate, before rendering.
+    virtual void beforeRender() {}
+};
+
+class Scene {
+public:
+    Scene(Runtime& runtime, int index, std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    int index() const { return sceneIndex; }
+    const std::string& name() const { return sceneName; }
+    Runtime& runtime() const { return *owner; }
+
+    Object& createObject(std::string name, Object* parent = nullptr);
+    void destroy(Object& object);
+
+    // Searches cover this scene and the objects kept across loads; only active objects unless asked.
+    Object* find(std::string_view name, bool includeInactive = false) const;
+    Object* findWithTag(std::string_view tag, bool includeInactive = false) const;
+    void findAllWithTag(std::string_view tag, std::vector<Object*>& out, bool includeInactive = false) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag, bool includeInactive = false) const {
+        std::vector<Object*> out;
+        findAllWithTag(tag, out, includeInactive);
+        return out;
+    }
+    template <class T> T* findObjectOfType(bool includeInactive = false) const {
+        for (const Scene* s : searchOrder())
+            for (Component* c : s->registry)
+                if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
+                    if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const Scene* s : searchOrder())
+            for (Component* c : s->registry)
+                if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
+                    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    std::vector<Object*> rootObjects() const;
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objectList; }
+
+    // The scene's one system of a type, created on first use.
+    template <class T, class... Args> T& system(Args&&... args) {
+        if (T* t = findSystem<T>()) return *t;
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systems.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T> T* findSystem() const {
+        for (auto& s : systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Frame phases, run by the runtime in this order.
+    void runStarts();
+    void runFixedUpdate();
+    void runSystemsFixedStep(float dt);
+    void runUpdate();
+    void runLateUpdate();
+    void runBeforeRender();
+    void flushDestroys();
+
+    // Moves a root object and its subtree into another scene (used to keep objects across loads).
+    void transferRoot(Object& root, Scene& target);
+
+private:
+    friend class Object;
+    friend class Component;
+    struct SearchOrder {
+        const Scene* scenes[2];
+        int count;
+        const Scene* const* begin() const { return scenes; }
+        const Scene* const* end() const { return scenes + count; }
+    };
+    SearchOrder searchOrder() const;
+    void queueStart(Component& c);
+    void registerComponent(Component& c) { registry.push_back(&c); }
+    void collectSubtree(Object& o, std::vector<Object*>& out);
+    void destroyNow(std::vector<Object*>& doomed);
+
+    Runtime* owner;
+    int sceneIndex;
+    std::string sceneName;
+    std::vector<std::unique_ptr<Object>> objectList;
+    std::vector<Component*> registry; // every live component, in creation order
+    std::vector<Component*> startQueue;
+    std::vector<Object*> destroyQueue;
+    std::vector<Object*> doomedScratch;
+    std::vector<std::unique_ptr<SceneSystem>> systems;
+    bool registryDirty = false;
+};
+
+} // namespace engine

@@ -1,0 +1,111 @@
+// World-space views of a transform, found by walking up the parent chain.
+#include "engine/core/transform.hpp"
+
+#include <cmath>
+
+#include "engine/core/mathf.hpp"
+
+namespace engine {
+
+glm::vec3 Transform::position() const {
+    if (!parentTransform) return localPosition;
+    return parentTransform->transformPoint(localPosition);
+}
+
+void Transform::setPosition(const glm::vec3& world) {
+    localPosition = parentTransform ? parentTransform->inverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+    if (!parentTransform) return localRotation;
+    return parentTransform->rotation() * localRotation;
+}
+
+void Transform::setRotation(const glm::quat& world) {
+    localRotation = parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * world)
+                                    : glm::normalize(world);
+}
+
+void Transform::setPositionAndRotation(const glm::vec3& world, const glm::quat& rot) {
+    setPosition(world);
+    setRotation(rot);
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+    glm::vec3 p = localRotation * (localScale * local) + localPosition;
+    return parentTransform ? parentTransform->transformPoint(p) : p;
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+    glm::vec3 p = parentTransform ? parentTransform->inverseTransformPoint(world) : world;
+    glm::vec3 unrotated = glm::inverse(localRotation) * (p - localPosition);
+    auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+    return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y),
+            safeDiv(unrotated.z, localScale.z)};
+}
+
+glm::vec3 Transform::lossyScale() const {
+    return parentTransform ? parentTransform->lossyScale() * localScale : localScale;
+}
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 m = glm::mat4_cast(localRotation);
+    m[0] *= localScale.x;
+    m[1] *= localScale.y;
+    m[2] *= localScale.z;
+    m[3] = glm::vec4(localPosition, 1.0f);
+    return parentTransform ? parentTransform->localToWorld() * m : m;
+}
+
+void Transform::rotate(const glm::vec3& axis, float degrees) {
+    setRotation(glm::angleAxis(degrees * mathf::Deg2Rad, glm::normalize(axis)) * rotation());
+}
+
+void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    glm::vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    setRotation(lookRotation(dir, worldUp));
+}
+
+glm::quat Transform::fromEuler(const glm::vec3& d) {
+    glm::quat qy = glm::angleAxis(d.y * mathf::Deg2Rad, glm::vec3(0, 1, 0));
+    glm::quat qx = glm::angleAxis(d.x * mathf::Deg2Rad, glm::vec3(1, 0, 0));
+    glm::quat qz = glm::angleAxis(d.z * mathf::Deg2Rad, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 Transform::toEuler(const glm::quat& qIn) {
+    glm::quat q = glm::normalize(qIn);
+    glm::mat3 m = glm::mat3_cast(q);
+    // m = Ry * Rx * Rz; m[col][row]. Row 1, column 2 holds -sin(x).
+    float sx = -m[2][1];
+    sx = mathf::clamp(sx, -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else { // gimbal lock: fold Z into Y
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    auto wrap = [](float rad) {
+        float deg = rad * mathf::Rad2Deg;
+        deg = mathf::repeat(deg, 360.0f);
+        return deg >= 360.0f ? 0.0f : deg;
+    };
+    return {wrap(x), wrap(y), wrap(z)};
+}
+
+glm::quat Transform::lookRotation(const glm::vec3& forwardIn, const glm::vec3& upIn) {
+    glm::vec3 f = glm::normalize(forwardIn);
+    glm::vec3 r = glm::cross(upIn, f);
+    if (glm::dot(r, r) < 1e-12f)
+        r = glm::cross(glm::vec3(0, 0, 1) == f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1), f);
+    r = glm::normalize(r);
+    glm::vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f); // columns: the local X, Y and Z axes in world space
+    return glm::normalize(glm::quat_cast(m));
+}
+
+} // namespace engine

@@ -1,0 +1,56 @@
+// Position, rotation and scale of an object relative to its parent, and the world-space views of them.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+// The world is Y-up with +Z forward and +X right; positive rotation about Y turns forward towards right.
+class Transform {
+public:
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    Transform* parent() const { return parentTransform; }
+
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& world);
+    void setPositionAndRotation(const glm::vec3& world, const glm::quat& rot);
+
+    // Euler angles in degrees, applied Z, then X, then Y; each in [0, 360).
+    glm::vec3 eulerAngles() const { return toEuler(rotation()); }
+    void setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
+    glm::vec3 localEulerAngles() const { return toEuler(localRotation); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation = fromEuler(degrees); }
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
+    glm::vec3 inverseTransformDirection(const glm::vec3& world) const {
+        return glm::inverse(rotation()) * world;
+    }
+    glm::vec3 lossyScale() const;
+    glm::mat4 localToWorld() const;
+
+    void rotate(const glm::vec3& axis, float degrees); // about a world axis through the pivot
+    void lookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+    static glm::quat fromEuler(const glm::vec3& degrees);
+    static glm::vec3 toEuler(const glm::quat& q);
+    static glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+private:
+    friend class Object;
+    friend class Scene;
+    Transform* parentTransform = nullptr;
+};
+
+} // namespace engine
