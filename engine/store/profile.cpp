@@ -1,0 +1,215 @@
+// The profile's in-memory cache and when it reaches the file.
+#include "engine/store/profile.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/store/profile_db.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(int) == sizeof(std::int32_t), "the profile's ints are 32-bit");
+
+constexpr const char* temporaryNote = "Profile could not be saved: running on a temporary profile";
+
+bool sameValue(const ProfileValue& stored, std::int32_t value) {
+    auto held = std::get_if<std::int32_t>(&stored);
+    return held && *held == value;
+}
+
+// Bitwise, so that NaN written again counts as unchanged and 0.0 over -0.0 as a change.
+bool sameValue(const ProfileValue& stored, float value) {
+    auto held = std::get_if<float>(&stored);
+    return held && std::bit_cast<std::uint32_t>(*held) == std::bit_cast<std::uint32_t>(value);
+}
+
+bool sameValue(const ProfileValue& stored, std::string_view value) {
+    auto held = std::get_if<std::string>(&stored);
+    return held && *held == value;
+}
+
+} // namespace
+
+Profile::Profile() = default;
+Profile::~Profile() = default;
+
+std::unique_ptr<Profile> Profile::open(const std::string& path, Log& log) {
+    std::unique_ptr<Profile> profile(new Profile());
+    profile->log = &log;
+    profile->filePath = path;
+    try {
+        profile->attach();
+    } catch (const std::exception& e) {
+        profile->values.clear();
+        profile->runInMemory("Profile file " + path + " cannot be opened (" + e.what() +
+                             "); running on a temporary profile, nothing will be saved");
+    }
+    return profile;
+}
+
+std::unique_ptr<Profile> Profile::inMemory() {
+    return std::unique_ptr<Profile>(new Profile());
+}
+
+void Profile::attach() {
+    const std::string unsaved = "; running on a temporary profile, nothing will be saved";
+    if (filePath.empty()) return runInMemory("No profile file given" + unsaved);
+    std::filesystem::path folder = std::filesystem::path(filePath).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return runInMemory("Profile file " + filePath + " cannot be opened (cannot create folder " +
+                           folder.string() + ": " + ec.message() + ")" + unsaved);
+
+    auto file = std::make_unique<ProfileDb>();
+    ProfileDb::Rows rows;
+    std::string reason;
+    ProfileDb::OpenResult result = file->open(filePath, rows, reason);
+    if (result == ProfileDb::OpenResult::Damaged) {
+        std::string moveError;
+        std::string aside = moveAside(filePath, "damaged", &moveError);
+        if (aside.empty())
+            return runInMemory("Profile file " + filePath + " is damaged (" + reason +
+                               ") and cannot be moved aside (" + moveError + ")" + unsaved);
+        log->warning("Profile file " + filePath + " is damaged (" + reason + "); moved it to " + aside +
+                     " and started a fresh profile");
+        result = file->open(filePath, rows, reason);
+    }
+    switch (result) {
+    case ProfileDb::OpenResult::Ok:
+    case ProfileDb::OpenResult::ReadOnly:
+        for (auto& [key, value] : rows) values.insert_or_assign(std::move(key), std::move(value));
+        if (result == ProfileDb::OpenResult::ReadOnly)
+            return runInMemory("Profile file " + filePath +
+                               " is read-only; running on a temporary profile, changes will not be saved");
+        db = std::move(file);
+        return;
+    default:
+        return runInMemory("Profile file " + filePath + " cannot be opened (" + reason + ")" + unsaved);
+    }
+}
+
+void Profile::runInMemory(const std::string& logLine) {
+    db.reset();
+    status = temporaryNote;
+    if (log) log->error(logLine);
+}
+
+template <class T> const T* Profile::find(std::string_view key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+int Profile::getInt(std::string_view key) const {
+    auto value = find<std::int32_t>(key);
+    return value ? *value : 0;
+}
+
+float Profile::getFloat(std::string_view key) const {
+    auto value = find<float>(key);
+    return value ? *value : 0.0f;
+}
+
+std::string Profile::getString(std::string_view key) const {
+    return getStringRef(key);
+}
+
+const std::string& Profile::getStringRef(std::string_view key) const {
+    auto value = find<std::string>(key);
+    return value ? *value : noString;
+}
+
+bool Profile::hasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+template <class T, class Arg> void Profile::write(std::string_view key, Arg value) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        it = values.emplace(std::string(key), ProfileValue(std::in_place_type<T>, value)).first;
+    } else if (sameValue(it->second, value)) {
+        return;
+    } else if (auto held = std::get_if<T>(&it->second)) {
+        *held = value; // keeps a string's buffer
+    } else {
+        it->second.template emplace<T>(value);
+    }
+    save(it->first, it->second);
+}
+
+void Profile::setInt(std::string_view key, int value) {
+    write<std::int32_t>(key, value);
+}
+void Profile::setFloat(std::string_view key, float value) {
+    write<float>(key, value);
+}
+void Profile::setString(std::string_view key, std::string_view value) {
+    write<std::string>(key, value);
+}
+
+void Profile::save(const std::string& key, const ProfileValue& value) {
+    if (!db) return;
+    std::string error;
+    if (!db->put(key, value, error))
+        runInMemory("Profile file " + filePath + " cannot be written (" + error +
+                    "); running on a temporary profile, later changes will not be saved");
+}
+
+std::vector<Profile::Entry> Profile::entries() const {
+    std::vector<Entry> list;
+    list.reserve(values.size());
+    for (const auto& [key, value] : values) list.push_back({key, typeOf(value), toText(value)});
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return list;
+}
+
+std::optional<Profile::Entry> Profile::entry(std::string_view key) const {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return Entry{it->first, typeOf(it->second), toText(it->second)};
+}
+
+bool Profile::isPersistent() const {
+    return db != nullptr;
+}
+std::string Profile::path() const {
+    return filePath;
+}
+std::string Profile::statusMessage() const {
+    return status;
+}
+
+bool Profile::reset(std::string* backupPath) {
+    if (backupPath) backupPath->clear();
+    if (!db) {
+        values.clear();
+        return true;
+    }
+    std::string target = freeSideName(filePath, "backup", std::time(nullptr));
+    std::string error;
+    if (!db->backupTo(target, error)) {
+        log->error("Profile reset stopped: cannot copy " + filePath + " to " + target + " (" + error + ")");
+        return false;
+    }
+    if (!db->clear(error)) {
+        runInMemory("Profile file " + filePath + " cannot be written (" + error +
+                    "); running on a temporary profile, later changes will not be saved");
+        return false;
+    }
+    values.clear();
+    if (backupPath) *backupPath = target;
+    log->info("Profile reset; the old profile is kept at " + target);
+    return true;
+}
+
+std::int64_t Profile::storageWrites() const {
+    return db ? db->totalChanges() : 0;
+}
+
+} // namespace engine

@@ -1,0 +1,124 @@
+// The profile command: argument checks first, so that bad words never touch the file.
+#include "engine/store/profile_command.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/store/profile.hpp"
+
+#include <ostream>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* usage =
+    "usage: kestrune profile list | get KEY | set KEY int|float|string VALUE | reset";
+
+// The store's log lines (damaged file moved aside, file not writable) are what the user needs to read.
+class StreamSink : public LogSink {
+public:
+    explicit StreamSink(std::ostream& stream) : stream(stream) {}
+    void write(LogLevel level, std::string_view line) override {
+        if (level == LogLevel::Info) return; // the command prints its own result
+        stream << (level == LogLevel::Warning ? "warning: " : "error: ") << line << '\n';
+    }
+
+private:
+    std::ostream& stream;
+};
+
+int badArguments(std::ostream& err, const std::string& why) {
+    err << "profile: " << why << '\n' << usage << '\n';
+    return 2;
+}
+
+struct Request {
+    std::string command;
+    std::string key;
+    ProfileValue value;
+};
+
+// Empty `why` when the words make a request.
+Request parse(const std::vector<std::string>& args, std::string& why) {
+    Request request;
+    if (args.empty()) {
+        why = "missing subcommand";
+        return request;
+    }
+    request.command = args[0];
+    std::size_t expected = 0;
+    if (request.command == "list" || request.command == "reset")
+        expected = 1;
+    else if (request.command == "get")
+        expected = 2;
+    else if (request.command == "set")
+        expected = 4;
+    if (expected == 0) {
+        why = "unknown subcommand \"" + request.command + "\"";
+        return request;
+    }
+    if (args.size() != expected) {
+        why = "wrong number of arguments for " + request.command;
+        return request;
+    }
+    if (expected >= 2) request.key = args[1];
+    if (request.command != "set") return request;
+
+    const std::string& text = args[3];
+    auto type = parseTypeName(args[2]);
+    if (!type) {
+        why = "unknown type \"" + args[2] + "\"";
+    } else if (*type == ValueType::Int) {
+        if (auto value = parseInt32(text))
+            request.value = *value;
+        else
+            why = "not a 32-bit int: \"" + text + "\"";
+    } else if (*type == ValueType::Float) {
+        if (auto value = parseFloat(text))
+            request.value = *value;
+        else
+            why = "not a float: \"" + text + "\"";
+    } else {
+        request.value = text;
+    }
+    return request;
+}
+
+} // namespace
+
+int runProfileCommand(const std::vector<std::string>& args, const std::string& profilePath, std::ostream& out,
+                      std::ostream& err) {
+    std::string why;
+    Request request = parse(args, why);
+    if (!why.empty()) return badArguments(err, why);
+
+    Log log;
+    log.addSink(std::make_shared<StreamSink>(err));
+    auto profile = Profile::open(profilePath, log);
+    // list and get still show what could be read; the status says the file is not usable.
+    int status = profile->isPersistent() ? 0 : 1;
+
+    if (request.command == "list") {
+        for (const Profile::Entry& entry : profile->entries())
+            out << entry.key << '\t' << typeName(entry.type) << '\t' << entry.value << '\n';
+    } else if (request.command == "get") {
+        auto entry = profile->entry(request.key);
+        out << (entry ? entry->value : "0") << '\n';
+    } else if (request.command == "set") {
+        if (status != 0) return status; // nothing would be saved
+        if (auto i = std::get_if<std::int32_t>(&request.value))
+            profile->setInt(request.key, *i);
+        else if (auto f = std::get_if<float>(&request.value))
+            profile->setFloat(request.key, *f);
+        else
+            profile->setString(request.key, std::get<std::string>(request.value));
+        if (!profile->isPersistent()) return 1; // the write failed; the log line says why
+    } else if (request.command == "reset") {
+        if (status != 0) return status;
+        std::string backup;
+        if (!profile->reset(&backup)) return 1;
+        out << "Profile reset; the old profile is kept at " << backup << '\n';
+    }
+    return status;
+}
+
+} // namespace engine

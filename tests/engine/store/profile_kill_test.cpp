@@ -1,0 +1,50 @@
+// A write that has returned survives the process being killed at once after it.
+#include "store_fixture.hpp"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace engine::test {
+namespace {
+
+using ProfileKillTest = StoreTest;
+
+// In a child process: open the profile, make the writes, and die by SIGKILL straight after the last one
+// returns, so nothing gets to close the file or checkpoint its journal.
+void writeThenDie(const std::string& path, int writes) {
+    Log log;
+    auto profile = Profile::open(path, log);
+    if (!profile->isPersistent()) _exit(3);
+    for (int i = 1; i <= writes; ++i) profile->setInt("counter", i);
+    profile->setFloat("hud", 0.75f);
+    profile->setString("playerName", "Asha");
+    raise(SIGKILL);
+    _exit(4);
+}
+
+TEST_F(ProfileKillTest, ValuesWrittenRightBeforeSigkillAreRead) {
+    // 1500 writes also cross SQLite's automatic checkpoint (every 1000 pages) before the kill.
+    for (int writes : {1, 1500}) {
+        SCOPED_TRACE(writes);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) writeThenDie(file, writes);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+        ASSERT_EQ(WTERMSIG(status), SIGKILL);
+        EXPECT_TRUE(fs::exists(file + "-wal")) << "the child should not have closed the file";
+
+        auto profile = open();
+        EXPECT_EQ(profile->getInt("counter"), writes);
+        EXPECT_EQ(profile->getFloat("hud"), 0.75f);
+        EXPECT_EQ(profile->getString("playerName"), "Asha");
+        EXPECT_TRUE(sink->entries().empty());
+    }
+}
+
+} // namespace
+} // namespace engine::test
