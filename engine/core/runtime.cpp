@@ -13,6 +13,13 @@ Runtime::~Runtime() {
     scheduler.clear();
 }
 
+void Runtime::unloadScenes() {
+    active.reset();
+    kept = std::make_unique<Scene>(*this, -1, "KeptAcrossLoads");
+    asyncLoad.reset();
+    pendingLoad = -1;
+}
+
 void Runtime::removeFrameSystem(FrameSystem& s) {
     frameSystems.erase(std::remove(frameSystems.begin(), frameSystems.end(), &s), frameSystems.end());
 }

@@ -61,6 +61,9 @@ public:
     bool loadSceneImmediately(int index);
     std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
 
+    // Destroys every scene, kept objects included; for shutdown, before the services they use go away.
+    void unloadScenes();
+
     // Moves a root object out of the active scene so that it survives loads.
     void keepAcrossLoads(Object& root);
 

@@ -1,0 +1,59 @@
+// Parses the command line with CLI11; bad arguments give a usage line and exit code 2.
+#include "engine/app/options.hpp"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace engine {
+
+ParseResult parseOptions(int argc, char** argv) {
+    ParseResult result;
+    Options& o = result.options;
+    CLI::App app{"Kestrune: a 3D car-racing game", "kestrune"};
+    app.add_flag("--headless", o.headless, "run without window or sound, with a fixed frame time");
+    app.add_option("--scene", o.scene, "scene index to open (default 0)")->check(CLI::NonNegativeNumber);
+    long long frames = 0;
+    double seconds = 0;
+    auto* framesOpt =
+        app.add_option("--frames", frames, "quit after this many frames")->check(CLI::PositiveNumber);
+    auto* secondsOpt = app.add_option("--seconds", seconds, "quit after this many seconds of game time")
+                           ->check(CLI::PositiveNumber);
+    framesOpt->excludes(secondsOpt);
+    auto* seedOpt = app.add_option("--seed", o.seed, "seed of the game's random generator");
+    app.add_option("--profile", o.profilePath, "profile database to use instead of the user's");
+    app.add_option("--frame-dt", o.frameDt, "headless frame time in seconds (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--screenshot", o.screenshot, "write the last frame as PNG to this file");
+    app.add_option("--width", o.width, "window width")->check(CLI::Range(160, 8192));
+    app.add_option("--height", o.height, "window height")->check(CLI::Range(120, 8192));
+    app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
+
+    auto* profile = app.add_subcommand("profile", "read or change the profile: list | get KEY | "
+                                                  "set KEY int|float|string VALUE | reset");
+    profile->allow_extras();
+    profile->prefix_command();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        result.exitCode = app.exit(e);
+        return result;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "usage: kestrune [--headless] [--scene N] [--frames N | --seconds S] [--seed N] "
+                     "[--profile PATH] [--frame-dt S] [--screenshot FILE] | profile ...\n"
+                  << "error: " << e.what() << "\n";
+        result.exitCode = 2;
+        return result;
+    }
+    if (*framesOpt) o.frames = frames;
+    if (*secondsOpt) o.seconds = seconds;
+    o.seedGiven = static_cast<bool>(*seedOpt);
+    for (auto* sub : {profile})
+        if (sub->parsed()) {
+            o.subcommand = sub->get_name();
+            o.subcommandArgs = sub->remaining();
+        }
+    return result;
+}
+
+} // namespace engine

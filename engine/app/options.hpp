@@ -1,0 +1,35 @@
+// The command line of the game binary: run options and the subcommand words.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Options {
+    bool headless = false;
+    int scene = 0;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string profilePath; // empty: the user's data folder
+    float frameDt = 1.0f / 60.0f;
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string subcommand; // "profile" or empty
+    std::vector<std::string> subcommandArgs;
+};
+
+struct ParseResult {
+    Options options;
+    int exitCode = -1; // >= 0: stop with this code (help shown, or bad arguments)
+};
+
+ParseResult parseOptions(int argc, char** argv);
+
+} // namespace engine

@@ -1,0 +1,20 @@
+// The kestrune binary: the command line, the profile command, and the game itself.
+#include <iostream>
+
+#include "engine/app/application.hpp"
+#include "engine/store/profile_command.hpp"
+#include "engine/store/profile_paths.hpp"
+#include "game/scenes/scene_table.hpp"
+
+int main(int argc, char** argv) {
+    engine::ParseResult parsed = engine::parseOptions(argc, argv);
+    if (parsed.exitCode >= 0) return parsed.exitCode;
+    const engine::Options& options = parsed.options;
+    if (options.subcommand == "profile") {
+        std::string path = options.profilePath.empty() ? engine::defaultProfilePath() : options.profilePath;
+        return engine::runProfileCommand(options.subcommandArgs, path, std::cout, std::cerr);
+    }
+    engine::Application app(options);
+    game::registerScenes(app.runtime().sceneList());
+    return app.run();
+}
