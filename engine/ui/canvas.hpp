@@ -1,0 +1,32 @@
+// Canvas: the root of a screen-space UI, scaled from a reference resolution to the window.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+// Children lay out in canvas units of the reference resolution; the canvas scales them to the screen by
+// blending the width and height ratios (0 = match width, 1 = match height, geometric blend between), so
+// the UI keeps its look as the window changes. Higher sortOrder draws on top and gets pointers first.
+class Canvas : public Component {
+public:
+    int sortOrder = 0;
+    glm::vec2 referenceResolution{1280.0f, 720.0f};
+    float matchWidthOrHeight = 0.5f;
+
+    // Pixels per canvas unit for a screen of this size.
+    float scaleFor(float screenWidth, float screenHeight) const;
+    // The value of the last layout pass.
+    float scaleFactor() const { return scale; }
+    void setScaleFactor(float s) { scale = s; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    float scale = 1.0f;
+};
+
+} // namespace engine

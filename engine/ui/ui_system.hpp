@@ -1,0 +1,116 @@
+// UiSystem: lays out every canvas, routes pointers and keys to widgets, and draws the UI each frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/runtime.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/input/key.hpp"
+#include "engine/ui/font.hpp"
+#include "engine/ui/ui_backend.hpp"
+#include "engine/ui/ui_draw_list.hpp"
+#include "engine/ui/ui_types.hpp"
+
+namespace engine {
+
+class Canvas;
+class Input;
+class Selectable;
+class UiBehaviour;
+
+// Register it as a frame system after the input (it reads this frame's pointers in beginFrame) and after
+// the 3D renderer (it draws on top in render). Without a backend it draws nothing, but layout, hit-testing
+// and events run the same, so headless runs behave like windowed ones.
+class UiSystem : public FrameSystem {
+public:
+    // Provides itself as the runtime's UiSystem service; canvases register with it as they are enabled,
+    // so create it before the first scene loads.
+    explicit UiSystem(Runtime& runtime, std::unique_ptr<UiBackend> backend = nullptr);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    void beginFrame(Runtime&) override; // layout, then pointers and keys
+    void render(Runtime&) override;     // layout again (tags moved in lateUpdate), then drawing
+
+    // Lays out every active canvas for the current screen size.
+    void layout();
+    // The widget that would take a pointer at this point (drawable pixels from the bottom-left): the
+    // first pointer handler at or above the topmost raycast target there; null when the topmost target
+    // has no handler (a plain panel) or nothing is hit. `blocked` tells whether anything was hit.
+    // Lays out first.
+    UiBehaviour* raycast(glm::vec2 pixels, bool* blocked = nullptr);
+    // Lays out and fills the draw list, as render() does before handing it to the backend.
+    void buildDrawList();
+    const UiDrawList& drawList() const { return draws; }
+
+    // Keyboard focus; `visible` draws the focus ring (Tab gives it, pointers do not).
+    Selectable* focus() const { return focused; }
+    void setFocus(Selectable* s, bool visible = false);
+    // Moves the focus to the next (or previous) navigable, interactable widget in tree order.
+    void moveFocus(bool backwards);
+
+    // The drawable size from the Screen service, or 1280x720 without one.
+    Screen screen() const;
+    // Pointer positions (drawable pixels from the top-left) to UI pixels (from the bottom-left).
+    glm::vec2 toUiPoint(glm::vec2 pointerPixels) const;
+
+    FontLibrary& fonts() { return fontLibrary; }
+    bool hasBackend() const { return backend != nullptr; }
+
+    // Called by the widgets themselves.
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+    void forget(UiBehaviour& b); // drop every reference to a widget that is going away
+
+private:
+    struct Node {
+        Object* object;
+        UiRectF rect;
+        float alpha;
+        float scale;
+        bool interactable;
+        bool blocksRaycasts;
+    };
+    struct PointerTrack {
+        int id = 0;
+        bool used = false;
+        bool seen = false;
+        UiBehaviour* target = nullptr; // pressed on
+        UiBehaviour* hover = nullptr;
+    };
+    static constexpr int maxPointers = 16;
+
+    void layoutObject(Object& o, const UiRectF& parent, float alpha, float scale, bool interactable,
+                      bool blocks, bool root);
+    UiBehaviour* raycastNodes(glm::vec2 pixels, bool* blocked) const;
+    void fillDrawList();
+    void routePointers(Input& input);
+    void routeKeys(Input& input);
+    bool repeating(Input& input, Key k);
+    PointerTrack* trackFor(int id);
+    void releaseTrack(PointerTrack& t, glm::vec2 position, bool over);
+    void drawFocusRing(const Node& n);
+
+    Runtime& rt;
+    std::unique_ptr<UiBackend> backend;
+    FontLibrary fontLibrary;
+    std::vector<Canvas*> canvases;
+    std::vector<Canvas*> sorted; // scratch: root canvases in draw order
+    std::vector<Node> nodes;     // draw order; raycasts walk it backwards
+    UiDrawList draws;
+    PointerTrack tracks[maxPointers];
+    Selectable* focused = nullptr;
+    const Scene* lastScene = nullptr;
+    struct KeyRepeat {
+        Key key = Key::None;
+        double next = 0.0;
+    };
+    KeyRepeat repeats[KeyCount];
+};
+
+} // namespace engine
