@@ -1,0 +1,96 @@
+// The physics module's private bookkeeping: Bullet objects behind the world, bodies and colliders.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/contact_tracker.hpp"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class WheelCollider;
+
+// What a btCollisionObject's user index says its user pointer is.
+enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+// Collision groups: static things never test against each other.
+inline constexpr int kGroupMoving = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+inline constexpr int kMaskMoving = btBroadphaseProxy::AllFilter;
+inline constexpr int kMaskStatic = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
+struct ColliderState {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object; // its own Bullet object: static colliders and every trigger
+    RigidBody* body = nullptr;                 // the body it is part of or follows (triggers)
+    int childIndex = -1;                       // index in the body's compound
+    btTransform offset;                        // from the body's centre-of-mass frame (triggers)
+    std::uint32_t serial = 0;                  // creation order in the world, for a stable report order
+    bool attached = false;
+    bool pending = false;
+};
+
+struct RigidBodyState {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder; // for a body with no solid collider
+    std::unique_ptr<btCollisionShape> single;      // one collider with its offset baked in (see buildBody)
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> colliders; // index = compound child
+    std::vector<Collider*> triggers;
+    std::vector<WheelCollider*> wheels;
+    int groundedWheels = 0;
+    bool inWorld = false;
+    bool pending = false;
+    // Pose written to the transform after the last step, to notice code moving the object.
+    glm::vec3 writtenLocalPosition{0.0f};
+    glm::quat writtenLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 writtenParentPosition{0.0f};
+    glm::quat writtenParentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Velocities going into the last step: what a contact report calls the speed of impact.
+    glm::vec3 impactVelocity{0.0f};
+    glm::vec3 impactAngularVelocity{0.0f};
+    glm::vec3 impactCenter{0.0f};
+    // Set before the Bullet body exists.
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};
+    glm::vec3 force{0.0f};
+    glm::vec3 torque{0.0f};
+    bool sleepRequested = false;
+};
+
+// The Bullet body or collider an object stands for.
+RigidBody* bodyOf(const btCollisionObject* o);
+Collider* colliderOf(const btCollisionObject* o, int childIndex);
+
+// Keeps two parts of one body (its compound and its triggers) from ever pairing.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct PhysicsWorldState {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    ContactTracker contacts;
+    std::vector<RigidBody*> bodies;   // built bodies
+    std::vector<Collider*> colliders; // colliders with an own Bullet object (static ones and triggers)
+    std::vector<WheelCollider*> wheels;
+    std::vector<RigidBody*> pendingBodies;
+    std::vector<Collider*> pendingColliders;
+    std::vector<WheelCollider*> pendingWheels;
+    std::uint64_t steps = 0;
+    std::uint32_t nextSerial = 1;
+    bool anyPending = false;
+};
+
+} // namespace engine

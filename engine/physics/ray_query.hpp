@@ -1,0 +1,23 @@
+// Ray queries against the Bullet world that skip one body and, unless asked, triggers.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+struct RayQueryResult {
+    float fraction = 1.0f;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 1, 0};
+    Collider* collider = nullptr;
+    RigidBody* body = nullptr;
+};
+
+// Closest hit from `from` to `to`; false when nothing is in the way.
+bool castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RigidBody* ignore,
+             bool hitTriggers, RayQueryResult& out);
+
+} // namespace engine

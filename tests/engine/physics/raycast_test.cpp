@@ -1,0 +1,76 @@
+// Ray tests: hits on boxes and meshes with point, normal, distance and owner; skipping a body and triggers.
+#include <gtest/gtest.h>
+
+#include "physics_fixture.hpp"
+
+using namespace engine;
+using physics_test::PhysicsFixture;
+
+TEST_F(PhysicsFixture, RayHitsTheMeshGroundWithItsNormal) {
+    Object& ground = meshGround(20, 1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({2.3f, 5.0f, -1.7f}, {0.0f, -2.0f, 0.0f}, 10.0f, hit));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(hit.point.x, 2.3f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_EQ(hit.object, &ground);
+    EXPECT_EQ(hit.collider, ground.getComponent<MeshCollider>());
+    EXPECT_EQ(hit.rigidBody, nullptr);
+    // From below, the underside answers and faces the ray.
+    ASSERT_TRUE(world().raycast({2.3f, -5.0f, -1.7f}, {0.0f, 1.0f, 0.0f}, 10.0f, hit));
+    EXPECT_NEAR(hit.normal.y, -1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsFixture, RayStopsShortOfMaxDistanceAndMissesOutsideTheMesh) {
+    meshGround(4, 1.0f);
+    RaycastHit hit;
+    EXPECT_FALSE(world().raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 4.9f, hit));
+    EXPECT_FALSE(world().raycast({10.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 100.0f, hit));
+    EXPECT_FALSE(world().raycast({0.0f, 5.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 100.0f, hit))
+        << "no direction, no ray";
+}
+
+TEST_F(PhysicsFixture, RayFindsTheClosestColliderOfABodyAndCanIgnoreThatBody) {
+    boxGround();
+    Object& car = dynamicBox("car", {0.0f, 3.0f, 0.0f}, {2.0f, 1.0f, 4.0f}, 100.0f);
+    Object& roof = scene().createObject("roof", &car);
+    roof.transform.localPosition = {0.0f, 1.0f, 0.0f};
+    roof.addComponent<BoxCollider>().size = {1.0f, 1.0f, 1.0f};
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+    EXPECT_EQ(hit.object, &roof);
+    EXPECT_EQ(hit.rigidBody, car.getComponent<RigidBody>());
+    EXPECT_NEAR(hit.point.y, 4.5f, 1e-3f);
+    ASSERT_TRUE(
+        world().raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit, car.getComponent<RigidBody>()));
+    EXPECT_EQ(hit.object->name, "ground");
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, RaySkipsTriggersUnlessAsked) {
+    boxGround();
+    Object& volume = scene().createObject("volume");
+    volume.transform.setPosition({0.0f, 2.0f, 0.0f});
+    auto& box = volume.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+    EXPECT_EQ(hit.object->name, "ground");
+    ASSERT_TRUE(world().raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit, nullptr, true));
+    EXPECT_EQ(hit.object, &volume);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, BadTrianglesAreDroppedAndAnEmptyMeshCollidesWithNothing) {
+    Object& o = scene().createObject("broken mesh");
+    auto& mesh = o.addComponent<MeshCollider>();
+    mesh.vertices = {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}};
+    mesh.indices = {0, 1, 2, 0, 1, 99}; // the second triangle points past the vertices
+    RaycastHit hit;
+    EXPECT_TRUE(world().raycast({0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 2.0f, hit));
+    Object& empty = scene().createObject("empty mesh");
+    empty.transform.setPosition({10.0f, 0.0f, 0.0f});
+    empty.addComponent<MeshCollider>();
+    EXPECT_FALSE(world().raycast({10.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 2.0f, hit));
+}
