@@ -1,0 +1,20 @@
+// AudioClip: a mono 16-bit sound held in memory, as the synthesiser makes it and the backends play it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<std::int16_t> samples;
+
+    std::size_t sampleCount() const { return samples.size(); }
+    // Seconds at pitch 1.
+    double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+};
+
+} // namespace engine
