@@ -1,9 +1,12 @@
 // Start-up wiring and the headless loop; the windowed loop lives in window_loop.cpp.
 #include "engine/app/application.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
+#include "engine/app/frame_report.hpp"
+#include "engine/render/null_renderer.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/store/profile_paths.hpp"
 
@@ -21,9 +24,14 @@ Application::Application(Options options) : opts(std::move(options)), rt(std::ma
     store = Profile::open(profilePath, log);
     rt->provide<Profile>(store.get());
     rt->random().reseed(opts.seed);
+    // Headless runs get the size asked for, so camera and UI maths match a window of that size.
+    screenInfo.width = opts.width;
+    screenInfo.height = opts.height;
+    rt->provide<Screen>(&screenInfo);
 }
 
 Application::~Application() {
+    stopSystems();
     // Scenes go before the profile they may still write to, and the profile before the log it writes to.
     rt->unloadScenes();
     store.reset();
@@ -52,10 +60,37 @@ int Application::run() {
     return runHeadless();
 }
 
+std::size_t Application::reportCapacity() const {
+    if (!opts.reportFps) return 0;
+    return opts.frames ? static_cast<std::size_t>(*opts.frames) : 100000; // about half an hour at 60 fps
+}
+
+void Application::reportFrames(const FrameReport& report) const {
+    if (!opts.reportFps) return;
+    std::cout << report.line(screenInfo.width, screenInfo.height,
+                             renderBackend ? &renderBackend->stats() : nullptr)
+              << std::endl;
+}
+
 int Application::runHeadless() {
-    if (!openFirstScene()) return 2;
-    while (!rt->quitRequested() && !limitReached()) rt->frame(opts.frameDt);
-    return 0;
+    if (!opts.screenshot.empty()) {
+        std::cerr << "kestrune: --screenshot needs a window; run without --headless "
+                     "(SDL_VIDEODRIVER=offscreen works without a display)\n";
+        return 2;
+    }
+    startSystems(std::make_unique<NullRenderer>(), false);
+    int code = 0;
+    if (!openFirstScene()) code = 2;
+    FrameReport report(reportCapacity());
+    using Clock = std::chrono::steady_clock;
+    while (code == 0 && !rt->quitRequested() && !limitReached()) {
+        const auto before = Clock::now();
+        rt->frame(opts.frameDt);
+        report.add(std::chrono::duration<double>(Clock::now() - before).count());
+    }
+    if (code == 0) reportFrames(report);
+    stopSystems();
+    return code;
 }
 
 } // namespace engine

@@ -27,6 +27,9 @@ ParseResult parseOptions(int argc, char** argv) {
     app.add_option("--width", o.width, "window width")->check(CLI::Range(160, 8192));
     app.add_option("--height", o.height, "window height")->check(CLI::Range(120, 8192));
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
+    bool noVsync = false;
+    app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames (benchmarks)");
+    app.add_flag("--report-fps", o.reportFps, "print the median frames per second of the run when it ends");
 
     auto* profile = app.add_subcommand("profile", "read or change the profile: list | get KEY | "
                                                   "set KEY int|float|string VALUE | reset");
@@ -40,11 +43,13 @@ ParseResult parseOptions(int argc, char** argv) {
         return result;
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: kestrune [--headless] [--scene N] [--frames N | --seconds S] [--seed N] "
-                     "[--profile PATH] [--frame-dt S] [--screenshot FILE] | profile ...\n"
+                     "[--profile PATH] [--frame-dt S] [--screenshot FILE] [--width W] [--height H] "
+                     "[--fullscreen] [--no-vsync] [--report-fps] | profile ...\n"
                   << "error: " << e.what() << "\n";
         result.exitCode = 2;
         return result;
     }
+    o.vsync = !noVsync;
     if (*framesOpt) o.frames = frames;
     if (*secondsOpt) o.seconds = seconds;
     o.seedGiven = static_cast<bool>(*seedOpt);

@@ -21,6 +21,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool vsync = true;      // --no-vsync for benchmarks
+    bool reportFps = false; // print the median frame rate of the run at the end
     std::string subcommand; // "profile" or empty
     std::vector<std::string> subcommandArgs;
 };

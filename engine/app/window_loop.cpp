@@ -1,78 +1,74 @@
-// The windowed loop: an SDL window with a GL context, events, and frames timed by the wall clock.
+// The windowed loop: an SDL window with a GL context, events, frames timed by the wall clock, screenshots.
 #include <SDL.h>
 
-#include <cstdlib>
+#include <chrono>
 #include <iostream>
+#include <vector>
 
 #include "engine/app/application.hpp"
+#include "engine/app/frame_report.hpp"
+#include "engine/app/game_window.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/screenshot.hpp"
 
 namespace engine {
-
 namespace {
-// SDL falls back to its offscreen driver when there is no display; that is only wanted when asked for.
-bool displayAvailable() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && *driver) return true;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+
+bool saveScreenshot(const std::string& path, const Screen& screen, Log& log) {
+    std::vector<unsigned char> pixels;
+    if (!readFramebuffer(screen.width, screen.height, pixels) ||
+        !writePng(path, screen.width, screen.height, pixels)) {
+        log.error("screenshot: could not write " + path);
+        return false;
+    }
+    log.info("screenshot: " + path + " (" + std::to_string(screen.width) + "x" +
+             std::to_string(screen.height) + ")");
+    return true;
 }
+
 } // namespace
 
 int Application::runWindowed() {
-    if (!displayAvailable()) {
-        std::cerr << "kestrune: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "run with --headless to play without a window\n";
-        return 1;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "kestrune: no display to open a window on (" << SDL_GetError()
-                  << "); use --headless to run without one\n";
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          opts.width, opts.height, flags);
-    if (!window) {
-        std::cerr << "kestrune: could not open a window (" << SDL_GetError() << "); use --headless\n";
-        SDL_Quit();
-        return 1;
-    }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    std::unique_ptr<GameWindow> window = GameWindow::open(opts);
+    if (!window) return 1;
+    screenInfo = window->screen();
+    std::unique_ptr<GlRenderer> gl = GlRenderer::create(rt->log());
     if (!gl) {
-        std::cerr << "kestrune: no OpenGL 3.3 context (" << SDL_GetError() << "); use --headless\n";
-        SDL_DestroyWindow(window);
-        SDL_Quit();
+        std::cerr << "kestrune: the OpenGL renderer could not start (see the log); use --headless\n";
         return 1;
     }
-    SDL_GL_SetSwapInterval(1);
+    startSystems(std::move(gl), true);
+
     int code = 0;
     if (!openFirstScene()) code = 2;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    FrameReport report(reportCapacity());
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
     while (code == 0 && !rt->quitRequested() && !limitReached()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (Input* in = rt->service<Input>()) in->handleEvent(e);
             if (e.type == SDL_QUIT) rt->quit();
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                window->toggleFullscreen();
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+                screenInfo = window->screen();
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>((now - last) / freq);
+        const auto now = Clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        rt->frame(dt);
-        SDL_GL_SwapWindow(window);
+        // The first frame has no previous one: give it a nominal length, not the start-up time.
+        rt->frame(rt->time().frameCount == 0 ? opts.frameDt : static_cast<float>(dt));
+        if (rt->time().frameCount > 1) report.add(dt);
+        if (!opts.screenshot.empty() && (rt->quitRequested() || limitReached()))
+            if (!saveScreenshot(opts.screenshot, screenInfo, rt->log())) code = 1;
+        window->swap();
     }
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    if (code == 0) reportFrames(report);
+    // GL objects go while the context still exists.
+    stopSystems();
     return code;
 }
 

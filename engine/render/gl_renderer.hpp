@@ -1,0 +1,89 @@
+// GlRenderer: draws the scene from its main camera with OpenGL 3.3 (GL ES 3.0 subset): shadows, lit
+// meshes, sky, transparent queue, particles.
+#pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/gl_mesh_cache.hpp"
+#include "engine/render/gl_particle_batch.hpp"
+#include "engine/render/gl_program.hpp"
+#include "engine/render/gl_shadow_map.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+class Log;
+
+struct GlRendererOptions {
+    int shadowMapSize = 1024;
+};
+
+class GlRenderer : public Renderer {
+public:
+    // Needs a current GL 3.3 (or GL ES 3.0) context; null, with the reason in the log, on failure.
+    static std::unique_ptr<GlRenderer> create(Log& log, const GlRendererOptions& options = {});
+    ~GlRenderer() override;
+
+    void render(Runtime& runtime) override;
+    void endFrame(Runtime& runtime) override;
+    const RenderStats& stats() const override { return frameStats; }
+    bool drawsPictures() const override { return true; }
+    int meshUploads() const { return meshes.uploads(); }
+
+private:
+    GlRenderer() = default;
+    bool init(Log& log, const GlRendererOptions& options);
+
+    struct View {
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 forward{0.0f, 0.0f, 1.0f};
+        glm::vec3 right{1.0f, 0.0f, 0.0f};
+        glm::vec3 up{0.0f, 1.0f, 0.0f};
+        glm::vec3 toSun{0.0f, 1.0f, 0.0f};
+        glm::vec3 sunColour{1.0f};
+        bool shadows = false;
+    };
+    void clearOnly(int width, int height, const glm::vec3& colour);
+    void shadowPass(const Scene& scene, const RenderSettings& settings, const View& view);
+    void beginLit(const RenderSettings& settings, const View& view);
+    void drawLit(const DrawItem& item, const RenderSettings& settings);
+    void skyPass(const RenderSettings& settings, const View& view);
+    void particlePass(const RenderSettings& settings, const View& view);
+    void applyBlend(const Material& m);
+
+    GlProgram lit, depth, sky, particles;
+    struct {
+        GLint model, normalMatrix, viewProj, shadowMatrix, colour, toSun, sunColour, ambientSky,
+            ambientGround, shadowMap, shadowStrength, emission, cameraPos, fogColour, fogDensity;
+    } litU{};
+    GLint depthMvp = -1;
+    struct {
+        GLint invViewProj, cameraPos, top, horizon, ground;
+    } skyU{};
+    struct {
+        GLint viewProj, camRight, camUp, light, cameraPos, fogColour, fogDensity;
+    } partU{};
+
+    GlMeshCache meshes;
+    GlShadowMap shadowMap;
+    GlParticleBatch particleBatch;
+    GLuint emptyVao = 0; // core profile draws need a bound vertex array, even the sky's
+    DrawList list;
+    RenderSettings defaults;
+    Material fallback;        // for renderers without a material
+    Material particleDefault; // alpha-blended, no depth writes
+    RenderStats frameStats;
+    int lastScene = -2;
+    bool blending = false;
+    BlendFactor curSrc = BlendFactor::One, curDst = BlendFactor::Zero;
+    bool curDepthWrite = true;
+    bool viewShadows = false;
+};
+
+} // namespace engine

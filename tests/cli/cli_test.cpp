@@ -1,0 +1,95 @@
+// The kestrune command line: headless runs, bad arguments, the missing display and the profile command.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out; // stdout and stderr together
+};
+
+Result run(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " " KESTRUNE_BINARY_DIR "/kestrune " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Cli : ::testing::Test {
+    std::filesystem::path dir;
+    std::string profile;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("kestrune-cli-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        profile = "--profile " + (dir / "profile.db").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+} // namespace
+
+TEST_F(Cli, HeadlessRunStopsAfterItsFramesOrSeconds) {
+    Result frames = run("--headless --frames 5 " + profile);
+    EXPECT_EQ(frames.code, 0) << frames.out;
+    Result seconds = run("--headless --seconds 2.5 --frame-dt 0.05 --seed 3 " + profile);
+    EXPECT_EQ(seconds.code, 0) << seconds.out;
+    EXPECT_NE(seconds.out.find("running: 2 s"), std::string::npos) << seconds.out;
+    EXPECT_EQ(seconds.out.find("running: 3 s"), std::string::npos) << seconds.out;
+}
+
+TEST_F(Cli, BadArgumentsAndUnknownScenesExitWithTwo) {
+    for (const char* args : {"--headless --scene 99 --frames 1", "--headless --frames 1 --seconds 1",
+                             "--headless --frames -3", "--no-such-option"}) {
+        Result r = run(std::string(args) + " " + profile);
+        EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+        EXPECT_FALSE(r.out.empty()) << args;
+    }
+}
+
+TEST_F(Cli, WithoutADisplayTheGameSaysSoAndPointsToHeadless) {
+    Result r = run(profile, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST_F(Cli, ProfileCommandSetsGetsListsAndResets) {
+    EXPECT_EQ(run(profile + " profile get coins").out, "0\n"); // never written reads as 0
+    EXPECT_EQ(run(profile + " profile set coins int -500").code, 0);
+    EXPECT_EQ(run(profile + " profile set playerName string \"O'Brien\"").code, 0);
+    EXPECT_EQ(run(profile + " profile get coins").out, "-500\n");
+    EXPECT_EQ(run(profile + " profile get playerName").out, "O'Brien\n");
+    Result list = run(profile + " profile list");
+    EXPECT_NE(list.out.find("coins"), std::string::npos);
+    // The game sees what the command wrote.
+    EXPECT_EQ(run("--headless --frames 1 " + profile).code, 0);
+    EXPECT_EQ(run(profile + " profile get coins").out, "-500\n");
+
+    for (const char* bad : {"profile set coins number 3", "profile set coins int 3.5", "profile set hud float abc",
+                            "profile get", "profile frobnicate"}) {
+        Result r = run(profile + " " + bad);
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_NE(r.out.find("usage"), std::string::npos) << bad << "\n" << r.out;
+    }
+    Result reset = run(profile + " profile reset");
+    EXPECT_EQ(reset.code, 0) << reset.out;
+    EXPECT_EQ(run(profile + " profile get coins").out, "0\n");
+    bool backup = false;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        backup |= e.path().filename().string().find("backup") != std::string::npos;
+    EXPECT_TRUE(backup);
+}
