@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "engine/app/application.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/store/profile_command.hpp"
 #include "engine/store/profile_paths.hpp"
 #include "game/scenes/scene_table.hpp"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         return engine::runProfileCommand(options.subcommandArgs, path, std::cout, std::cerr);
     }
     engine::Application app(options);
+    app.runtime().time().fixedDeltaTime = engine::kPhysicsStep;
     game::registerScenes(app.runtime().sceneList());
     return app.run();
 }
