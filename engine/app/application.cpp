@@ -14,7 +14,7 @@ namespace engine {
 
 Application::Application(Options options) : opts(std::move(options)), rt(std::make_unique<Runtime>()) {
     Log& log = rt->log();
-    log.addSink(std::make_shared<ConsoleSink>());
+    log.addSink(std::make_shared<ConsoleSink>(opts.verbose));
     std::string profilePath = opts.profilePath.empty() ? defaultProfilePath() : opts.profilePath;
     std::error_code ec;
     auto dataDir = std::filesystem::path(profilePath).parent_path();

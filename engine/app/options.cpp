@@ -10,6 +10,7 @@ ParseResult parseOptions(int argc, char** argv) {
     ParseResult result;
     Options& o = result.options;
     CLI::App app{"Kestrune: a 3D car-racing game", "kestrune"};
+    app.add_flag("--verbose", o.verbose, "print every log line on the console, not only warnings and errors");
     app.add_flag("--headless", o.headless, "run without window or sound, with a fixed frame time");
     app.add_option("--scene", o.scene, "scene index to open (default 0)")->check(CLI::NonNegativeNumber);
     long long frames = 0;

@@ -10,6 +10,7 @@ namespace engine {
 
 struct Options {
     bool headless = false;
+    bool verbose = false; // every log line on the console, not only warnings and errors
     int scene = 0;
     std::optional<long long> frames;
     std::optional<double> seconds;

@@ -20,6 +20,7 @@ const char* prefix(LogLevel level) {
 } // namespace
 
 void ConsoleSink::write(LogLevel level, std::string_view line) {
+    if (level == LogLevel::Info && !showInfo) return;
     std::FILE* out = level == LogLevel::Info ? stdout : stderr;
     std::fprintf(out, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
     std::fflush(out);

@@ -17,13 +17,19 @@ public:
     virtual void write(LogLevel level, std::string_view line) = 0;
 };
 
-// Console: normal lines to stdout, warnings and errors to stderr.
+// Console: normal lines to stdout (only when asked for: the game's debug lines come every frame),
+// warnings and errors to stderr.
 class ConsoleSink : public LogSink {
 public:
+    explicit ConsoleSink(bool showInfo = true) : showInfo(showInfo) {}
     void write(LogLevel level, std::string_view line) override;
+
+private:
+    bool showInfo;
 };
 
-// Appends to a file; a file that cannot be opened leaves the sink silent.
+// Writes to a file, started afresh each run so that it holds the last run only; a file that cannot be
+// opened leaves the sink silent.
 class FileSink : public LogSink {
 public:
     explicit FileSink(const std::string& path);

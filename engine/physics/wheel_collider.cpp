@@ -180,7 +180,9 @@ void WheelCollider::applyForces(const StepInput& in) {
     const float travel = std::max(0.0f, suspensionDistance);
     const float x = travel + r - hitDistance;
     const glm::vec3 vMount = toGlm(rb->getVelocityInLocalPoint(toBt(mountPoint) - com)) - groundAtMount;
-    const float xdot = -glm::dot(vMount, upAxis);
+    // Compression rate from the mount's motion towards the ground surface, not along the car's own up axis:
+    // at speed a slight pitch would otherwise read the forward motion as compression and make the car hop.
+    const float xdot = -glm::dot(vMount, n) / std::max(glm::dot(upAxis, n), 0.2f);
     const float wheelsOnBody =
         static_cast<float>(std::max<std::size_t>(1, body->physicsState()->wheels.size()));
     const float preload = body->mass() / wheelsOnBody * std::max(0.0f, glm::dot(-in.gravity, upAxis));

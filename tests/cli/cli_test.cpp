@@ -45,7 +45,7 @@ struct Cli : ::testing::Test {
 TEST_F(Cli, HeadlessRunStopsAfterItsFramesOrSeconds) {
     Result frames = run("--headless --frames 5 " + profile);
     EXPECT_EQ(frames.code, 0) << frames.out;
-    Result seconds = run("--headless --seconds 2.5 --frame-dt 0.05 --seed 3 " + profile);
+    Result seconds = run("--headless --verbose --seconds 2.5 --frame-dt 0.05 --seed 3 " + profile);
     EXPECT_EQ(seconds.code, 0) << seconds.out;
     EXPECT_NE(seconds.out.find("running: 2 s"), std::string::npos) << seconds.out;
     EXPECT_EQ(seconds.out.find("running: 3 s"), std::string::npos) << seconds.out;
