@@ -2,6 +2,7 @@
 #include "engine/physics/body_builder.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "engine/core/log.hpp"
@@ -323,7 +324,11 @@ void buildBody(PhysicsWorldState& s, RigidBody& b) {
         btVector3 ext = hi - lo;
         float smallest = std::max(0.05f, std::min({ext.x(), ext.y(), ext.z()}));
         rb.setCcdMotionThreshold(0.5f * smallest);
-        rb.setCcdSweptSphereRadius(0.4f * smallest);
+        // The swept sphere sits at the centre of mass; it must stay inside the shape, or a car whose centre
+        // of mass is lowered towards the floor sweeps below the road and catches seams between road pieces.
+        float inside = std::numeric_limits<float>::max();
+        for (int i = 0; i < 3; ++i) inside = std::min({inside, -lo[i], hi[i]});
+        rb.setCcdSweptSphereRadius(std::clamp(0.8f * inside, 0.02f, 0.4f * smallest));
     }
     s.world.addRigidBody(&rb, kGroupMoving, kMaskMoving);
     if (!b.useGravity()) {

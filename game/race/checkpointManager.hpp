@@ -1,0 +1,26 @@
+// checkpointManager: one car's checkpoint and lap counter, fed by the numbered trigger volumes it crosses.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.hpp"
+
+namespace game {
+
+class checkpointManager : public engine::Component {
+public:
+    // Read directly by the leaderboard name tag, the race and career monitors and both controllers.
+    std::int32_t lap = 0;
+    std::int32_t checkPoint = -1;
+    std::int32_t checkPointCount = 0;
+    std::int32_t nextCheckPoint = 0;
+    float timeEntered = 0.0f;
+    engine::Object* lastCp = nullptr; // respawn point
+    std::vector<engine::Object*> cps;
+
+    void update() override;
+    void onTriggerEnter(const engine::Contact& contact) override;
+};
+
+} // namespace game

@@ -1,0 +1,61 @@
+// nameUIController: registration at start; visibility, screen placement and progress report after each frame.
+#include "game/race/nameUIController.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/store/profile.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "game/race/checkpointManager.hpp"
+#include "game/race/leaderBoard.hpp"
+#include "game/race/raceMonitor.hpp"
+
+namespace game {
+
+namespace {
+
+// Above the car's origin, so the tag floats over the roof.
+constexpr float kTagHeight = 1.3f;
+
+bool ranksCars(int mode) {
+    return mode == 0 || mode == 1 || mode == 11;
+}
+
+} // namespace
+
+void nameUIController::start() {
+    engine::Profile* profile = runtime().service<engine::Profile>();
+    if (!ranksCars(profile ? profile->getInt("Multiplayer") : 0)) return;
+    if (engine::Object* panel = scene().find("Panel")) object().setParent(panel, false);
+    playerName = getComponent<engine::Text>();
+    canvasGroup = getComponent<engine::CanvasGroup>();
+    carRego = leaderBoard::RegisterCar(playerName ? playerName->text : std::string());
+}
+
+void nameUIController::lateUpdate() {
+    if (!carRend) return;
+    if (engine::Camera* camera = engine::Camera::main(scene())) {
+        const bool seen = engine::Camera::testPlanesAABB(camera->frustumPlanes(), carRend->worldBounds());
+        if (canvasGroup) canvasGroup->alpha = seen ? 1.0f : 0.0f;
+        if (!rect) rect = getComponent<engine::UiRect>();
+        if (target && rect) {
+            glm::vec3 p =
+                camera->worldToScreenPoint(target->transform.position() + glm::vec3(0, kTagHeight, 0));
+            rect->placeAtScreenPoint(glm::vec2(p));
+        }
+    }
+    if (!cpManager && target) cpManager = target->getComponent<checkpointManager>();
+    if (!cpManager) return;
+    // The entry freezes at the finish: a finished car drives on by itself (or stops against a wall), and
+    // neither may reorder the results behind the line.
+    if (!finishReported)
+        leaderBoard::setPosition(carRego, cpManager->lap, cpManager->checkPoint, cpManager->timeEntered);
+    if (cpManager->lap >= raceMonitor::totallaps + 1) finishReported = true;
+    if (lapDisplay) lapDisplay->text.assign(leaderBoard::getPosition(carRego));
+}
+
+} // namespace game

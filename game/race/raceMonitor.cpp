@@ -1,0 +1,290 @@
+// raceMonitor: set-up (grid, countdown, track switch) and the race half (AI wake-up, finish, rewards,
+// restart).
+#include "game/race/raceMonitor.hpp"
+
+#include <charconv>
+#include <string>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/store/profile.hpp"
+#include "engine/ui/text.hpp"
+#include "game/ai/AiController.hpp"
+#include "game/input/playerController.hpp"
+#include "game/race/checkpointManager.hpp"
+#include "game/race/displayLeaderboard.hpp"
+#include "game/vehicle/Drive.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
+
+namespace game {
+
+bool raceMonitor::racing = false;
+std::int32_t raceMonitor::totallaps = 1;
+
+const std::array<const char*, 26> raceMonitor::aiDisplayNames = {
+    "Ravi", "Asha",  "Kabir", "Meera", "Arjun", "Zoya", "Dev",  "Isha", "Rohan",
+    "Tara", "Vik",   "Nina",  "Sam",   "Leo",   "Maya", "Jay",  "Rio",  "Kiki",
+    "Ace",  "Blaze", "Dash",  "Nova",  "Max",   "Zed",  "Ozzy", "Max"};
+
+namespace {
+
+constexpr int kOnlinePrivate = 0;
+constexpr int kOnlineRandom = 1;
+constexpr int kQuickRace = 11;
+constexpr int kOnlineRaceScene = 8;
+constexpr int kQuickRaceScene = 9;
+constexpr int kArrowControls = 0;
+constexpr float kArrowSteerAngle = 12.0f;
+constexpr float kCountdownLead = 1.0f; // seconds before the first item shows
+constexpr float kCountdownItem = 2.0f; // seconds each item shows
+
+bool isOnline(int mode) {
+    return mode == kOnlinePrivate || mode == kOnlineRandom;
+}
+
+void show(engine::Object* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+} // namespace
+
+int raceMonitor::gameMode() const {
+    const engine::Profile* profile = runtime().service<engine::Profile>();
+    return profile ? profile->getInt("Multiplayer") : 0;
+}
+
+void raceMonitor::start() {
+    // A scene without a grid (the free drive, say) keeps a monitor only for the shared driving controls: it
+    // directs no race, so it leaves the race flags and the player's car as that scene sets them.
+    directing = !spawnPos.empty();
+    if (!directing) return;
+    racing = false;
+    for (engine::Object* item : countDownItems) show(item, false);
+    const engine::Profile* profile = runtime().service<engine::Profile>();
+    playerCar = profile ? profile->getInt("playerCar") : 0;
+    // Online rooms join with online play; until then every race scene runs the local race.
+    placeCars();
+    if (pCar) {
+        if (Drive* ds = pCar->getComponent<Drive>()) {
+            if (ds->rb) SmoothFollow::playerCar = &ds->rb->object().transform;
+            ds->setEnabled(true);
+        }
+        if (auto* ai = pCar->getComponent<AiController>()) ai->setEnabled(false);
+        if (auto* pc = pCar->getComponent<playerController>()) pc->setEnabled(true);
+    }
+    runtime().time().timeScale = 1.0f; // undoing a pause
+}
+
+// The player's car on a random slot, a random template on every other slot, then the countdown at once.
+void raceMonitor::placeCars() {
+    if (cartemplates.empty()) {
+        log().warning("raceMonitor: no car templates, so no cars are placed");
+        StartGame();
+        return;
+    }
+    const auto templates = static_cast<int>(cartemplates.size());
+    if (playerCar < 0 || playerCar >= templates) {
+        // A stored index from a larger showroom must not index past the templates.
+        log().warning("raceMonitor: \"playerCar\" holds " + std::to_string(playerCar) +
+                      ", which is no car here; the first car races instead");
+        playerCar = 0;
+    }
+    const int slot = random().range(0, static_cast<int>(spawnPos.size()));
+    pCar = &cartemplates[playerCar](scene());
+    pCar->transform.setPositionAndRotation(spawnPos[slot]->position(), spawnPos[slot]->rotation());
+    for (int i = 0; i < static_cast<int>(spawnPos.size()); ++i) {
+        if (i == slot) continue;
+        engine::Object& car = cartemplates[random().range(0, templates)](scene());
+        car.transform.setPositionAndRotation(spawnPos[i]->position(), spawnPos[i]->rotation());
+    }
+    StartGame();
+}
+
+void raceMonitor::StartGame() {
+    startRoutine(playCountdown());
+    if (gameMode() == kOnlineRandom) {
+        show(waitingText, false);
+    } else {
+        show(customPanel, false);
+        show(waitingText, false);
+    }
+}
+
+engine::Routine raceMonitor::playCountdown() {
+    co_await engine::seconds(kCountdownLead);
+    for (engine::Object* item : countDownItems) {
+        show(item, true);
+        co_await engine::seconds(kCountdownItem);
+        show(item, false);
+    }
+    racing = true;
+}
+
+void raceMonitor::SelectTrack(std::int32_t konsa) {
+    log().info(std::to_string(konsa));
+    if (raceMonitor* monitor = scene().findObjectOfType<raceMonitor>()) monitor->apnaTrack = konsa;
+}
+
+void raceMonitor::update() {
+    if (!directing) return;
+    const int mode = gameMode();
+    setUpDuties(mode);
+    if (!isOnline(mode) && !racing) return;
+    raceDuties(mode);
+}
+
+void raceMonitor::setUpDuties(int mode) {
+    const engine::Profile* profile = runtime().service<engine::Profile>();
+    const int index = mode == kQuickRace ? (profile ? profile->getInt("DownTown") : 0) : apnaTrack;
+    if (index >= 0 && index <= 2) {
+        if (tracks.size() > 0 && tracks[0]) tracks[0]->setActive(index == 0);
+        if (tracks.size() > 1 && tracks[1]) tracks[1]->setActive(index == 1);
+    }
+}
+
+void raceMonitor::raceDuties(int mode) {
+    if (!cpManager && pCar)
+        if (engine::Object* body = pCar->child(0)) cpManager = body->getComponent<checkpointManager>();
+    wakeComputerDrivers();
+    const engine::Profile* profile = runtime().service<engine::Profile>();
+    if (pCar && profile && profile->getInt("Controls") == kArrowControls)
+        if (Drive* ds = pCar->getComponent<Drive>()) ds->maxSteerAngle = kArrowSteerAngle;
+    if (runtime().isSceneLoaded("SingleGame")) quickRaceFinish();
+    if (mode == kQuickRace) writeCheckpointCounter();
+}
+
+void raceMonitor::wakeComputerDrivers() {
+    carBodies.clear();
+    scene().findAllWithTag("car", carBodies);
+    for (engine::Object* body : carBodies) {
+        engine::Object* root = body->parent();
+        if (!root) continue;
+        auto* ai = root->getComponent<AiController>();
+        auto* pc = root->getComponent<playerController>();
+        if (ai && !ai->enabled() && !(pc && pc->enabled())) ai->setEnabled(true);
+    }
+}
+
+// All of it happens in the one frame in which the player's lap reaches 2: racing ends here, so the race
+// duties do not run again.
+void raceMonitor::quickRaceFinish() {
+    const bool finished = cpManager && cpManager->lap == totallaps + 1;
+    if (finished) {
+        log().info("Working");
+        show(gameoverPanel, true);
+        if (Drive* ds = pCar ? pCar->getComponent<Drive>() : nullptr) {
+            if (ds->highAccel) ds->highAccel->setEnabled(false);
+            if (ds->skidSound) ds->skidSound->setEnabled(false);
+        }
+        racing = false;
+    }
+    if (gameoverPanel && gameoverPanel->activeSelf() && shownads) {
+        startRoutine(Ads());
+        shownads = false;
+    }
+    if (finished && givereward) {
+        show(gameoverPanel, true);
+        givereward = false;
+        payPlace();
+    }
+}
+
+void raceMonitor::payPlace() {
+    engine::Profile* profile = runtime().service<engine::Profile>();
+    const displayLeaderboard* rows = scene().findObjectOfType<displayLeaderboard>();
+    if (!profile || !rows) return;
+    const std::string& name = profile->getStringRef("playerName");
+    const engine::Text* places[4] = {rows->First, rows->Second, rows->Third, rows->Fourth};
+    int place = -1;
+    for (int i = 0; i < 4 && place < 0; ++i)
+        if (places[i] && places[i]->text == name) place = i;
+    const auto pay = [profile](int coins) { profile->setInt("coins", profile->getInt("coins") + coins); };
+    switch (place) {
+    case 0:
+        pay(a);
+        show(firstText, true);
+        show(cashfirst, true);
+        show(cashSecond, false);
+        show(cashthird, false);
+        show(secondText, false);
+        break;
+    case 1:
+        pay(a / 2);
+        show(secondText, true);
+        show(cashSecond, true);
+        show(firstText, false);
+        show(cashfirst, false);
+        show(cashthird, false);
+        break;
+    case 2:
+        pay(a / 3);
+        show(thirdText, true);
+        show(cashthird, true);
+        show(secondText, false);
+        show(cashSecond, false);
+        break;
+    case 3:
+        show(fourthText, true);
+        show(cashFourth, true);
+        show(secondText, false);
+        show(cashthird, false);
+        show(cashSecond, false);
+        break;
+    default:
+        break; // the stored name is on no row: nothing is paid and no place is shown
+    }
+}
+
+// "checkPoint/checkPointCount", built in place: this runs every frame.
+void raceMonitor::writeCheckpointCounter() {
+    if (!totalCheckPoints || !cpManager) return;
+    char buffer[32];
+    char* end = buffer + sizeof(buffer);
+    auto first = std::to_chars(buffer, end, cpManager->checkPoint);
+    *first.ptr++ = '/';
+    auto second = std::to_chars(first.ptr, end, cpManager->checkPointCount);
+    const std::string_view text(buffer, static_cast<std::size_t>(second.ptr - buffer));
+    if (totalCheckPoints->text != text) totalCheckPoints->text.assign(text);
+}
+
+void raceMonitor::requestVideo(const char* what) {
+    // The ad manager joins the scenes with the video ads; until then the request goes nowhere.
+    log().info(std::string("raceMonitor: no ad manager in this scene, the ") + what + " is skipped");
+}
+
+engine::Routine raceMonitor::Ads() {
+    co_await engine::seconds(1.0);
+    requestVideo("interstitial video");
+}
+
+void raceMonitor::ShowClaimAd() {
+    requestVideo("rewarded video");
+}
+
+void raceMonitor::CloseNotReadyPanel() {
+    show(NotReadyPanel, false);
+}
+
+void raceMonitor::restartLevel() {
+    racing = false;
+    runtime().loadScene(runtime().activeSceneIndex());
+    runtime().time().timeScale = 1.0f;
+}
+
+void raceMonitor::RestartGame() {
+    const int mode = gameMode();
+    // Online, the room-wide level load of the multiplayer service takes every client along; until online
+    // play exists the load is this client's own.
+    if (isOnline(mode))
+        runtime().loadScene(kOnlineRaceScene);
+    else if (mode == kQuickRace)
+        runtime().loadScene(kQuickRaceScene);
+}
+
+} // namespace game

@@ -1,0 +1,127 @@
+// raceMonitor: the race scene's director: grid, countdown, track switch, AI wake-up, finish, rewards,
+// restart.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/routine.hpp"
+#include "game/vehicle/object_template.hpp"
+
+namespace engine {
+class Text;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+class checkpointManager;
+class displayLeaderboard;
+class Drive;
+
+class raceMonitor : public engine::Component {
+public:
+    // Shared across scenes: true from the end of the countdown until the finish; read by every controller.
+    static bool racing;
+    static std::int32_t totallaps;
+
+    // Finish flag of one actor number of an online room.
+    struct playerData {
+        bool isDead = false;
+    };
+
+    // The 26 display names of computer cars (one of them twice, so two cars may share a name).
+    static const std::array<const char*, 26> aiDisplayNames;
+
+    // Fields in the order the race scene sets them; those marked "scene data" drive no behaviour here.
+    std::vector<engine::Object*> countDownItems;        // shown one at a time
+    engine::Object* gameoverPanel = nullptr;            // the result panel
+    engine::Object* hud = nullptr;                      // scene data
+    std::vector<checkpointManager*> carCpm;             // scene data
+    std::vector<ObjectTemplate> cartemplates;           // showroom order: index = "playerCar"
+    std::vector<engine::Object*> tracks;                // entries 0 and 1 switched by the track index
+    engine::Object* aicar = nullptr;                    // scene data
+    std::int32_t a = 5000;                              // quick-race reward for first place
+    std::int32_t b = 1000;                              // scene data
+    engine::Object* startRaceButton = nullptr;          // online start
+    engine::Object* RestartButtonOfGamePanel = nullptr; // scene data
+    engine::Object* restartButtonOfPauseMenu = nullptr; // scene data
+    std::vector<engine::Transform*> spawnPos; // grid slots; slot i is the online slot of actor i + 1
+    engine::Object* firstText = nullptr;
+    engine::Object* secondText = nullptr;
+    engine::Object* thirdText = nullptr;
+    engine::Object* cashfirst = nullptr;
+    engine::Object* cashSecond = nullptr;
+    engine::Object* cashthird = nullptr;
+    engine::Object* cashFourth = nullptr;
+    engine::Object* fourthText = nullptr;
+    // The scene's on-screen driving controls, which the player controller shows, hides and arms per scheme.
+    engine::Object* left = nullptr;
+    engine::Object* right = nullptr;
+    engine::Object* accel = nullptr;
+    engine::Object* brake = nullptr;
+    engine::Object* handBrake = nullptr;
+    engine::Object* rightForAuto = nullptr;
+    std::vector<playerData> playerdata;                          // indexed by actor number
+    bool givereward = true;                                      // quick-race reward still to be paid
+    bool shownads = true;                                        // post-race video still to be asked for
+    std::int32_t track1 = 0, track2 = 0, track3 = 0, track4 = 0; // scene data
+    std::int32_t apnaTrack = 0;                                  // track index received through "SelectTrack"
+    engine::Text* totalCheckPoints = nullptr;                    // the checkpoint counter text
+    std::string OwnerUserID;                                     // scene data
+    checkpointManager* cpManager = nullptr;                      // the player's counter
+    displayLeaderboard* display = nullptr;                       // scene data
+    Drive* drive = nullptr;                                      // scene data
+    engine::Object* car = nullptr;                               // scene data
+    engine::Object* pCar = nullptr; // the player's car (root object) on this device
+    engine::Object* trk1 = nullptr; // scene data
+    engine::Object* trk2 = nullptr;
+    engine::Object* trk3 = nullptr;
+    std::int32_t playerCar = 0;             // index of the player's car template
+    engine::Object* controlPanel = nullptr; // the control-scheme panel
+    engine::Object* waitingText = nullptr;  // online guests' notice until the race starts
+    bool isFocus = false;                   // scene data
+    std::int32_t checklap = 0;              // scene data
+    engine::Object* PauseMenu = nullptr;    // scene data: the pause itself is pauseGame's
+    engine::Object* PauseMenuButton = nullptr;
+    engine::Object* customPanel = nullptr; // the online master's room panel
+    engine::Text* RoomIdText = nullptr;
+    engine::Object* NotReadyPanel = nullptr;   // the claim video is not ready
+    engine::Object* AICar = nullptr;           // the AI car created last online
+    std::vector<engine::Object*> checkPoints1; // checkpoint lists of online tracks 0, 1 and 2
+    std::vector<engine::Object*> checkPoints2;
+    std::vector<engine::Object*> checkPoints3;
+
+    void start() override;
+    void update() override;
+
+    void StartGame();
+    void SelectTrack(std::int32_t konsa);
+    engine::Routine playCountdown();
+    engine::Routine Ads();
+
+    // Buttons of the result and pause panels.
+    void restartLevel();
+    void RestartGame();
+    void ShowClaimAd();
+    void CloseNotReadyPanel();
+
+private:
+    int gameMode() const;
+    void placeCars();
+    void setUpDuties(int mode);
+    void raceDuties(int mode);
+    void wakeComputerDrivers();
+    void quickRaceFinish();
+    void payPlace();
+    void writeCheckpointCounter();
+    void requestVideo(const char* what);
+
+    std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
+    bool directing = false;                 // the scene gave it a grid to race on
+};
+
+} // namespace game

@@ -1,0 +1,258 @@
+// Reading content/cars.json: a shared "defaults" block merged under each car, then every field checked.
+#include "game/scenes/car_catalog.hpp"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+using nlohmann::json;
+
+namespace {
+
+// Reads one car's fields and keeps the first problem, worded with the file and the car.
+class FieldReader {
+public:
+    FieldReader(const json& car, const std::string& file, int index) : car(car), file(file), index(index) {}
+
+    bool failed() const { return !error.empty(); }
+    const std::string& message() const { return error; }
+    void setName(const std::string& key) { label = key; }
+
+    void fail(const std::string& field, const std::string& problem) {
+        if (failed()) return;
+        std::ostringstream out;
+        out << file << ": car " << index;
+        if (!label.empty()) out << " \"" << label << "\"";
+        out << ": field \"" << field << "\" " << problem;
+        error = out.str();
+    }
+
+    const json* find(const json& where, const std::string& field, const std::string& path, bool required) {
+        auto it = where.find(field);
+        if (it == where.end() || it->is_null()) {
+            if (required) fail(path, "is missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    void text(const std::string& field, std::string& out) {
+        const json* v = find(car, field, field, true);
+        if (!v) return;
+        if (!v->is_string() || v->get<std::string>().empty())
+            return fail(field, "must be a non-empty string");
+        out = v->get<std::string>();
+    }
+
+    void integer(const std::string& field, int& out, int minimum) {
+        const json* v = find(car, field, field, true);
+        if (!v) return;
+        if (!v->is_number_integer()) return fail(field, "must be a whole number");
+        const long long n = v->get<long long>();
+        if (n < minimum || n > 2000000000LL)
+            return fail(field, "must be at least " + std::to_string(minimum));
+        out = static_cast<int>(n);
+    }
+
+    enum class Range { Positive, NonNegative, Any };
+
+    void number(const json& where, const std::string& field, const std::string& path, float& out, Range range,
+                bool required = false) {
+        const json* v = find(where, field, path, required);
+        if (!v) return;
+        if (!v->is_number()) return fail(path, "must be a number");
+        const double d = v->get<double>();
+        if (range == Range::Positive && !(d > 0.0)) return fail(path, "must be positive");
+        if (range == Range::NonNegative && !(d >= 0.0)) return fail(path, "must not be negative");
+        out = static_cast<float>(d);
+    }
+    void number(const std::string& field, float& out, Range range, bool required = false) {
+        number(car, field, field, out, range, required);
+    }
+
+    bool vec3(const json& v, const std::string& path, glm::vec3& out, Range range) {
+        if (!v.is_array() || v.size() != 3) {
+            fail(path, "must be a list of three numbers");
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!v[i].is_number()) {
+                fail(path, "must be a list of three numbers");
+                return false;
+            }
+            const double d = v[i].get<double>();
+            if (range == Range::Positive && !(d > 0.0)) {
+                fail(path, "must hold positive numbers");
+                return false;
+            }
+            if (range == Range::NonNegative && !(d >= 0.0)) {
+                fail(path, "must not hold negative numbers");
+                return false;
+            }
+            out[i] = static_cast<float>(d);
+        }
+        return true;
+    }
+    void vec3(const std::string& field, glm::vec3& out, Range range, bool required) {
+        if (const json* v = find(car, field, field, required)) vec3(*v, field, out, range);
+    }
+
+    void curve(const json& wheel, const std::string& field, engine::WheelFrictionCurve& c) {
+        const std::string path = "wheel." + field;
+        const json* v = find(wheel, field, path, false);
+        if (!v) return;
+        if (!v->is_object()) return fail(path, "must be an object");
+        number(*v, "extremumSlip", path + ".extremumSlip", c.extremumSlip, Range::Positive);
+        number(*v, "extremumValue", path + ".extremumValue", c.extremumValue, Range::NonNegative);
+        number(*v, "asymptoteSlip", path + ".asymptoteSlip", c.asymptoteSlip, Range::Positive);
+        number(*v, "asymptoteValue", path + ".asymptoteValue", c.asymptoteValue, Range::NonNegative);
+        number(*v, "stiffness", path + ".stiffness", c.stiffness, Range::NonNegative);
+        if (!failed() && c.asymptoteSlip < c.extremumSlip)
+            fail(path + ".asymptoteSlip", "must not be below extremumSlip");
+    }
+
+private:
+    const json& car;
+    const std::string& file;
+    int index;
+    std::string label;
+    std::string error;
+};
+
+CarSpec readCar(const json& car, const std::string& file, int index, std::string& error) {
+    CarSpec spec;
+    spec.index = index;
+    FieldReader r(car, file, index);
+    using Range = FieldReader::Range;
+
+    r.text("key", spec.key);
+    if (!r.failed()) r.setName(spec.key);
+    r.text("name", spec.name);
+    r.integer("price", spec.price, 0);
+    r.vec3("colour", spec.colour, Range::NonNegative, true);
+
+    r.vec3("bodySize", spec.bodySize, Range::Positive, true);
+    r.number("mass", spec.mass, Range::Positive, true);
+    r.vec3("centerOfMass", spec.centerOfMass, Range::Any, false);
+    r.number("drag", spec.drag, Range::NonNegative);
+    r.number("angularDrag", spec.angularDrag, Range::NonNegative);
+
+    r.number("torque", spec.torque, Range::Positive, true);
+    r.number("maxSpeed", spec.maxSpeed, Range::Positive, true);
+    r.number("maxBrakeTorque", spec.maxBrakeTorque, Range::NonNegative, true);
+    r.number("maxSteerAngle", spec.maxSteerAngle, Range::Positive);
+    r.number("antiRoll", spec.antiRollForce, Range::NonNegative);
+
+    if (const json* wheel = r.find(car, "wheel", "wheel", true)) {
+        if (!wheel->is_object()) {
+            r.fail("wheel", "must be an object");
+        } else {
+            r.number(*wheel, "radius", "wheel.radius", spec.wheelRadius, Range::Positive, true);
+            r.number(*wheel, "width", "wheel.width", spec.wheelWidth, Range::Positive);
+            r.number(*wheel, "mass", "wheel.mass", spec.wheelMass, Range::Positive);
+            r.number(*wheel, "suspensionDistance", "wheel.suspensionDistance", spec.suspensionDistance,
+                     Range::Positive);
+            r.number(*wheel, "spring", "wheel.spring", spec.suspensionSpring.spring, Range::Positive);
+            r.number(*wheel, "damper", "wheel.damper", spec.suspensionSpring.damper, Range::NonNegative);
+            r.number(*wheel, "targetPosition", "wheel.targetPosition", spec.suspensionSpring.targetPosition,
+                     Range::NonNegative);
+            if (!r.failed() && spec.suspensionSpring.targetPosition > 1.0f)
+                r.fail("wheel.targetPosition", "must lie between 0 and 1");
+            r.curve(*wheel, "forwardFriction", spec.forwardFriction);
+            r.curve(*wheel, "sidewaysFriction", spec.sidewaysFriction);
+        }
+    }
+
+    if (const json* wheels = r.find(car, "wheels", "wheels", true)) {
+        if (!wheels->is_array())
+            r.fail("wheels", "must be a list of four wheel positions");
+        else if (wheels->size() != 4)
+            r.fail("wheels",
+                   "must list exactly four wheels (left front, right front, left back, right back), not " +
+                       std::to_string(wheels->size()));
+        else
+            for (int i = 0; i < 4 && !r.failed(); ++i)
+                r.vec3((*wheels)[i], "wheels[" + std::to_string(i) + "]", spec.wheelPositions[i], Range::Any);
+    }
+
+    if (r.failed()) error = r.message();
+    return spec;
+}
+
+} // namespace
+
+CarCatalog parseCarCatalog(std::string_view text, const std::string& file) {
+    CarCatalog out;
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        out.error = file + ": not valid JSON (" + e.what() + ")";
+        return out;
+    }
+    if (!doc.is_object()) {
+        out.error = file + ": must hold an object with a \"cars\" list";
+        return out;
+    }
+    json defaults = json::object();
+    if (auto it = doc.find("defaults"); it != doc.end()) {
+        if (!it->is_object()) {
+            out.error = file + ": field \"defaults\" must be an object";
+            return out;
+        }
+        defaults = *it;
+    }
+    auto cars = doc.find("cars");
+    if (cars == doc.end() || !cars->is_array() || cars->empty()) {
+        out.error = file + ": field \"cars\" must be a non-empty list of cars";
+        return out;
+    }
+
+    std::set<std::string> keys;
+    for (std::size_t i = 0; i < cars->size(); ++i) {
+        const json& entry = (*cars)[i];
+        const int index = static_cast<int>(i);
+        if (!entry.is_object()) {
+            out.error = file + ": car " + std::to_string(index) + " must be an object";
+            return out;
+        }
+        // Each car's own fields win over the shared block; nested objects merge field by field.
+        json merged = defaults;
+        merged.merge_patch(entry);
+        std::string error;
+        CarSpec spec = readCar(merged, file, index, error);
+        if (error.empty() && !keys.insert(spec.key).second)
+            error = file + ": car " + std::to_string(index) + " \"" + spec.key +
+                    "\": field \"key\" repeats an earlier car's key";
+        if (!error.empty()) {
+            out.error = error;
+            out.cars.clear(); // all or nothing: a scene never gets half a catalog
+            return out;
+        }
+        out.cars.push_back(std::move(spec));
+    }
+    out.ok = true;
+    return out;
+}
+
+CarCatalog loadCarCatalog(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        CarCatalog out;
+        out.error = path + ": cannot be read (missing or not a file)";
+        return out;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseCarCatalog(text.str(), path);
+}
+
+std::string defaultCarCatalogPath() {
+    return std::string(KESTRUNE_CONTENT_DIR) + "/cars.json";
+}
+
+} // namespace game

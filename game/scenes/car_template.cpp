@@ -1,0 +1,225 @@
+// Building a car's object tree: body physics, wheels, the look, lamps, sounds and the driving components.
+#include "game/scenes/car_template.hpp"
+
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_bank.hpp"
+#include "engine/audio/synth.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/physics/colliders.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/physics/wheel_collider.hpp"
+#include "engine/render/mesh_builders.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/ai/ai_car_parts.hpp"
+#include "game/input/playerController.hpp"
+#include "game/race/checkpointManager.hpp"
+#include "game/vehicle/Drive.hpp"
+#include "game/vehicle/antiRoll.hpp"
+#include "game/vehicle/flipCar.hpp"
+#include "game/vehicle/tyre_smoke.hpp"
+
+namespace game {
+
+namespace {
+
+const char* const kWheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+const char* const kWheelMeshNames[4] = {"WheelMeshFL", "WheelMeshFR", "WheelMeshRL", "WheelMeshRR"};
+
+glm::mat4 at(const glm::vec3& p) {
+    return glm::translate(glm::mat4(1.0f), p);
+}
+
+engine::MeshRenderer& addMesh(engine::Object& o, engine::Mesh mesh,
+                              std::shared_ptr<engine::Material> material) {
+    auto& r = o.addComponent<engine::MeshRenderer>(std::make_shared<const engine::Mesh>(std::move(mesh)),
+                                                   std::move(material));
+    return r;
+}
+
+// Lower body in the paint, a glass cabin under a painted roof, dark bumpers and the lamps, as one mesh.
+engine::Mesh shellMesh(const CarSpec& spec) {
+    const glm::vec3 s = spec.bodySize;
+    const glm::vec4 paint(spec.colour, 1.0f);
+    const glm::vec4 glass(0.10f, 0.14f, 0.20f, 1.0f);
+    const glm::vec4 trim(0.12f, 0.12f, 0.13f, 1.0f);
+    const glm::vec4 lamp(1.0f, 0.96f, 0.78f, 1.0f);
+    const glm::vec4 tail(0.45f, 0.05f, 0.05f, 1.0f);
+
+    // A little narrower than the wheel track, so the tyres show from the side.
+    const engine::Mesh lower = engine::makeBox({0.94f * s.x, 0.5f * s.y, s.z});
+    const engine::Mesh cabin = engine::makeBox({0.80f * s.x, 0.40f * s.y, 0.46f * s.z});
+    const engine::Mesh roof = engine::makeBox({0.82f * s.x, 0.07f * s.y, 0.42f * s.z});
+    const engine::Mesh bumper = engine::makeBox({0.96f * s.x, 0.12f * s.y, 0.14f});
+    const engine::Mesh light = engine::makeBox({0.30f, 0.09f * s.y, 0.04f});
+    const float lampX = 0.5f * s.x - 0.28f;
+
+    std::vector<engine::MeshPart> parts = {
+        {&lower, at({0.0f, -0.25f * s.y, 0.0f}), paint},
+        {&cabin, at({0.0f, 0.20f * s.y, -0.06f * s.z}), glass},
+        {&roof, at({0.0f, 0.465f * s.y, -0.07f * s.z}), paint},
+        {&bumper, at({0.0f, -0.40f * s.y, 0.5f * s.z}), trim},
+        {&bumper, at({0.0f, -0.40f * s.y, -0.5f * s.z}), trim},
+        {&light, at({-lampX, -0.12f * s.y, 0.5f * s.z + 0.02f}), lamp},
+        {&light, at({lampX, -0.12f * s.y, 0.5f * s.z + 0.02f}), lamp},
+        {&light, at({-lampX, -0.12f * s.y, -0.5f * s.z - 0.02f}), tail},
+        {&light, at({lampX, -0.12f * s.y, -0.5f * s.z - 0.02f}), tail},
+    };
+    return engine::mergeMeshes(parts);
+}
+
+// Tyre, hub and a spoke bar, so the spin shows.
+engine::Mesh wheelMesh(const CarSpec& spec) {
+    const float r = spec.wheelRadius;
+    const float w = spec.wheelWidth;
+    const engine::Mesh tyre = engine::makeCylinder(r, w, 18, glm::vec4(1.0f), engine::Axis::X);
+    const engine::Mesh hub = engine::makeCylinder(0.6f * r, w + 0.02f, 12, glm::vec4(1.0f), engine::Axis::X);
+    const engine::Mesh spoke = engine::makeBox({w + 0.03f, 1.1f * r, 0.09f});
+    std::vector<engine::MeshPart> parts = {
+        {&tyre, glm::mat4(1.0f), glm::vec4(0.08f, 0.08f, 0.09f, 1.0f)},
+        {&hub, glm::mat4(1.0f), glm::vec4(0.72f, 0.74f, 0.78f, 1.0f)},
+        {&spoke, glm::mat4(1.0f), glm::vec4(0.35f, 0.36f, 0.40f, 1.0f)},
+    };
+    return engine::mergeMeshes(parts);
+}
+
+void setupWheel(engine::WheelCollider& wc, const CarSpec& spec) {
+    wc.radius = spec.wheelRadius;
+    wc.suspensionDistance = spec.suspensionDistance;
+    wc.suspensionSpring = spec.suspensionSpring;
+    wc.mass = spec.wheelMass;
+    wc.forwardFriction = spec.forwardFriction;
+    wc.sidewaysFriction = spec.sidewaysFriction;
+}
+
+engine::Object& addBrakeLight(engine::Object& body, const CarSpec& spec, float side, const char* name) {
+    const glm::vec3 s = spec.bodySize;
+    engine::Object& o = body.scene().createObject(name, &body);
+    o.transform.localPosition = {side * (0.5f * s.x - 0.28f), -0.12f * s.y, -0.5f * s.z - 0.045f};
+    auto material = std::make_shared<engine::Material>(glm::vec4(0.9f, 0.05f, 0.04f, 1.0f));
+    material->name = "BrakeLight";
+    material->emission = glm::vec3(1.0f, 0.08f, 0.05f);
+    addMesh(o, engine::makeBox({0.34f, 0.11f * s.y, 0.04f}), material).castShadows = false;
+    return o;
+}
+
+using ClipRef = std::shared_ptr<const engine::AudioClip>;
+
+// The shared sound bank when the game provides one; otherwise the clip is made for this car.
+ClipRef engineClip(engine::Scene& scene) {
+    if (auto* bank = scene.runtime().service<engine::SoundBank>()) return bank->engineHum();
+    return std::make_shared<const engine::AudioClip>(engine::synth::engineHum());
+}
+ClipRef squealClip(engine::Scene& scene) {
+    if (auto* bank = scene.runtime().service<engine::SoundBank>()) return bank->tyreSqueal();
+    return std::make_shared<const engine::AudioClip>(engine::synth::tyreSqueal());
+}
+
+engine::AudioSource& addSound(engine::Object& body, const char* name, ClipRef clip, bool playAtStart) {
+    engine::Object& o = body.scene().createObject(name, &body);
+    auto& source = o.addComponent<engine::AudioSource>();
+    source.playOnAwake = playAtStart;
+    source.setClip(std::move(clip));
+    source.setLoop(true);
+    return source;
+}
+
+} // namespace
+
+CarParts buildCarTemplate(engine::Scene& scene, const CarSpec& spec, const CarPartsHook& extraParts) {
+    CarParts parts;
+    engine::Object& root = scene.createObject(spec.key);
+    parts.root = &root;
+
+    // The body first: the components below look for its rigid body.
+    engine::Object& body = scene.createObject("Body", &root);
+    body.tag = "car";
+    parts.body = &body;
+    auto& rb = body.addComponent<engine::RigidBody>();
+    rb.setMass(spec.mass);
+    rb.setDrag(spec.drag);
+    rb.setAngularDrag(spec.angularDrag);
+    parts.rb = &rb;
+    body.addComponent<engine::BoxCollider>().size = spec.bodySize;
+
+    engine::Object& com = scene.createObject("CenterOfMass", &body);
+    com.transform.localPosition = spec.centerOfMass;
+
+    auto white = std::make_shared<engine::Material>(glm::vec4(1.0f));
+    white->name = "CarPaint";
+    auto wheelLook = std::make_shared<const engine::Mesh>(wheelMesh(spec));
+    std::array<engine::Object*, 4> wheelMeshes{};
+    for (int i = 0; i < 4; ++i) {
+        engine::Object& w = scene.createObject(kWheelNames[i], &body);
+        w.transform.localPosition = spec.wheelPositions[i];
+        auto& wc = w.addComponent<engine::WheelCollider>();
+        setupWheel(wc, spec);
+        parts.wheels[i] = &wc;
+    }
+    for (int i = 0; i < 4; ++i) {
+        engine::Object& m = scene.createObject(kWheelMeshNames[i], &body);
+        // Where the loaded wheel rests, until the first drive call moves it to the wheel's pose.
+        const float drop = spec.suspensionDistance * (1.0f - spec.suspensionSpring.targetPosition);
+        m.transform.localPosition = spec.wheelPositions[i] - glm::vec3(0.0f, drop, 0.0f);
+        m.addComponent<engine::MeshRenderer>(wheelLook, white);
+        wheelMeshes[i] = &m;
+    }
+
+    engine::Object& shell = scene.createObject("Shell", &body);
+    addMesh(shell, shellMesh(spec), white);
+
+    engine::Object& leftLight = addBrakeLight(body, spec, -1.0f, "BrakeLightL");
+    engine::Object& rightLight = addBrakeLight(body, spec, 1.0f, "BrakeLightR");
+
+    // Inside the body box, so it never changes how the car collides; only its tag matters.
+    engine::Object& marker = scene.createObject("forPlayerCube", &body);
+    marker.tag = "playercar";
+    marker.addComponent<engine::BoxCollider>().size = 0.5f * spec.bodySize;
+    marker.setActive(false);
+    parts.forPlayerCube = &marker;
+
+    engine::AudioSource& engineSound = addSound(body, "EngineSound", engineClip(scene), true);
+    engine::AudioSource& skidSound = addSound(body, "SkidSound", squealClip(scene), false);
+
+    auto& roll = body.addComponent<antiRoll>();
+    roll.centerOfMassCube = &com;
+    roll.AntiRoll = spec.antiRollForce;
+    roll.wheelLeftFront = parts.wheels[0];
+    roll.wheelRightFront = parts.wheels[1];
+    roll.wheelLeftBack = parts.wheels[2];
+    roll.wheelRightBack = parts.wheels[3];
+    parts.roll = &roll;
+    parts.flip = &body.addComponent<flipCar>();
+    parts.cpm = &body.addComponent<checkpointManager>();
+
+    auto& drive = root.addComponent<Drive>();
+    drive.WCs = parts.wheels;
+    drive.Wheels = wheelMeshes;
+    drive.torque = spec.torque;
+    drive.maxSteerAngle = spec.maxSteerAngle;
+    drive.maxBrakeTorque = spec.maxBrakeTorque;
+    drive.maxSpeed = spec.maxSpeed;
+    drive.skidSound = &skidSound;
+    drive.highAccel = &engineSound;
+    drive.smokeTemplate = buildTyreSmoke;
+    drive.leftbrakeLight = &leftLight;
+    drive.rightbrakeLight = &rightLight;
+    drive.rb = &rb;
+    parts.drive = &drive;
+
+    auto& controller = root.addDisabledComponent<playerController>();
+    controller.forPlayerCube = &marker;
+    parts.controller = &controller;
+
+    addComputerDriver(parts); // switched off: the race set-up decides who drives
+    if (extraParts) extraParts(parts);
+    return parts;
+}
+
+} // namespace game

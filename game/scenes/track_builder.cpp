@@ -1,0 +1,382 @@
+// Track builder: smoothing the loop and laying road, walls, checkpoints, waypoints and grid along it.
+#include "game/scenes/track_builder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/colliders.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_builders.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/road_ribbon.hpp"
+#include "game/ai/Circuit.hpp"
+#include "game/race/numberCheckPoints.hpp"
+
+namespace game {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kSubSteps = 24;          // per control segment, before resampling by length
+constexpr float kTriggerHeight = 6.0f; // tall enough for any car body, jumps included
+constexpr float kTriggerDepth = 2.0f;
+constexpr float kWallFooting = 0.4f; // walls reach below the road so banked edges leave no gap
+constexpr float kGroundMargin = 60.0f;
+constexpr float kRoadThickness = 1.0f; // slabs thick enough that nothing falls through at speed
+constexpr float kSlabOverlap = 0.3f;
+constexpr float kGroundDrop = 1.0f; // the safety-net ground lies this far below the lowest road point
+constexpr float kGrassBelowFlatRoad = 0.02f; // beside a flat road the ground is only the look
+
+glm::vec3 readVec3(const json& j) {
+    if (!j.is_array() || j.size() != 3) throw json::type_error::create(302, "expected a point [x, y, z]", &j);
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+// Centripetal Catmull-Rom: no cusps or loops between unevenly spaced control points.
+glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                     float t) {
+    auto knot = [](float ti, const glm::vec3& a, const glm::vec3& b) {
+        return ti + std::max(std::sqrt(glm::length(b - a)), 1e-3f);
+    };
+    const float t0 = 0.0f, t1 = knot(t0, p0, p1), t2 = knot(t1, p1, p2), t3 = knot(t2, p2, p3);
+    const float u = t1 + (t2 - t1) * t;
+    const glm::vec3 a1 = (t1 - u) / (t1 - t0) * p0 + (u - t0) / (t1 - t0) * p1;
+    const glm::vec3 a2 = (t2 - u) / (t2 - t1) * p1 + (u - t1) / (t2 - t1) * p2;
+    const glm::vec3 a3 = (t3 - u) / (t3 - t2) * p2 + (u - t2) / (t3 - t2) * p3;
+    const glm::vec3 b1 = (t2 - u) / (t2 - t0) * a1 + (u - t0) / (t2 - t0) * a2;
+    const glm::vec3 b2 = (t3 - u) / (t3 - t1) * a2 + (u - t1) / (t3 - t1) * a3;
+    return (t2 - u) / (t2 - t1) * b1 + (u - t1) / (t2 - t1) * b2;
+}
+
+// The sample at a distance along the loop, interpolated between the two samples around it.
+TrackSample sampleAt(const std::vector<TrackSample>& samples, float length, float distance) {
+    distance = std::fmod(distance, length);
+    if (distance < 0.0f) distance += length;
+    const float step = length / static_cast<float>(samples.size());
+    const auto i = std::min(static_cast<std::size_t>(distance / step), samples.size() - 1);
+    const TrackSample& a = samples[i];
+    const TrackSample& b = samples[(i + 1) % samples.size()];
+    const float f = (distance - a.distance) / step;
+    TrackSample s = a;
+    s.position = glm::mix(a.position, b.position, f);
+    s.forward = glm::normalize(glm::mix(a.forward, b.forward, f));
+    s.width = a.width + (b.width - a.width) * f;
+    s.banking = a.banking + (b.banking - a.banking) * f;
+    s.distance = distance;
+    return s;
+}
+
+std::shared_ptr<engine::Material> material(const glm::vec4& colour) {
+    return std::make_shared<engine::Material>(colour);
+}
+
+// A static box in the track's frame. Boxes rather than triangle strips, so that wheel rays land on exact
+// faces.
+void addBox(engine::Scene& scene, engine::Object& parent, const char* name, const glm::vec3& centre,
+            const glm::quat& rotation, const glm::vec3& size) {
+    engine::Object& o = scene.createObject(name, &parent);
+    o.transform.localPosition = centre;
+    o.transform.localRotation = rotation;
+    o.addComponent<engine::BoxCollider>().size = size;
+}
+
+bool isFlat(const std::vector<engine::RoadPoint>& points) {
+    for (const engine::RoadPoint& p : points)
+        if (std::fabs(p.position.y - points[0].position.y) > 1e-3f || p.banking != 0.0f) return false;
+    return true;
+}
+
+engine::Object& buildRoad(engine::Scene& scene, engine::Object& root,
+                          const std::vector<engine::RoadPoint>& points) {
+    engine::Object& road = scene.createObject("Road", &root);
+    engine::RoadStyle style;
+    style.closed = true;
+    auto mesh = std::make_shared<engine::Mesh>(engine::makeRoadRibbon(points, style));
+    road.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(1.0f)));
+    const std::size_t n = points.size();
+    if (isFlat(points)) {
+        // A flat loop drives on one box. Seams matter at speed: a fast car body is swept as a sphere round
+        // its centre of mass that dips just below the road, and the front of the next slab (or a triangle
+        // edge) stops that sweep and throws the car into the air.
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const engine::RoadPoint& p : points) {
+            lo = glm::min(lo, p.position - glm::vec3(p.width));
+            hi = glm::max(hi, p.position + glm::vec3(p.width));
+        }
+        const glm::vec3 centre((lo.x + hi.x) * 0.5f, points[0].position.y - kRoadThickness * 0.5f,
+                               (lo.z + hi.z) * 0.5f);
+        addBox(scene, road, "RoadBed", centre, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+               glm::vec3(hi.x - lo.x, kRoadThickness, hi.z - lo.z));
+        return road;
+    }
+    // One slab per segment, its top on the segment's mean plane, overlapping the next so no seam opens.
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        glm::vec3 li, ri, lj, rj;
+        engine::roadEdges(points, true, i, li, ri);
+        engine::roadEdges(points, true, j, lj, rj);
+        const glm::vec3 along = (lj + rj - li - ri) * 0.5f;
+        const float len = glm::length(along);
+        if (len < 1e-3f) continue;
+        const glm::vec3 f = along / len;
+        const glm::vec3 across = glm::normalize(ri + rj - li - lj);
+        const glm::vec3 up = glm::normalize(glm::cross(f, across));
+        const float width = (glm::length(ri - li) + glm::length(rj - lj)) * 0.5f;
+        const glm::vec3 centre = (li + ri + lj + rj) * 0.25f - up * (kRoadThickness * 0.5f);
+        addBox(scene, road, "RoadSlab", centre, engine::Transform::lookRotation(f, up),
+               glm::vec3(width, kRoadThickness, len + kSlabOverlap));
+    }
+    return road;
+}
+
+// Both walls as boxes along the road edges: one merged mesh to draw, one box collider per piece.
+engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
+                              const std::vector<engine::RoadPoint>& points, const TrackLayout& layout) {
+    const std::size_t n = points.size();
+    std::vector<glm::vec3> left(n), right(n);
+    for (std::size_t i = 0; i < n; ++i) engine::roadEdges(points, true, i, left[i], right[i]);
+    const float h = layout.barrierHeight + kWallFooting, thick = layout.barrierThickness;
+    engine::Object& walls = scene.createObject("Barriers", &root);
+    engine::Mesh unit = engine::makeBox(glm::vec3(1.0f));
+    std::vector<engine::MeshPart> parts;
+    parts.reserve(2 * n);
+    auto addWall = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& outward,
+                       const glm::vec4& tint) {
+        const glm::vec3 along = b - a;
+        const float len = glm::length(along);
+        if (len < 1e-3f) return;
+        const glm::vec3 centre =
+            (a + b) * 0.5f + outward * (thick * 0.5f) + glm::vec3(0.0f, h * 0.5f - kWallFooting, 0.0f);
+        const glm::quat rotation = engine::Transform::lookRotation(along);
+        const glm::vec3 size(thick, h, len + thick);
+        addBox(scene, walls, "Wall", centre, rotation, size);
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(rotation) *
+                      glm::scale(glm::mat4(1.0f), size);
+        parts.push_back({&unit, m, tint});
+    };
+    const glm::vec4 red(0.8f, 0.15f, 0.12f, 1.0f), white(0.92f, 0.92f, 0.92f, 1.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const glm::vec3 out = glm::normalize(left[i] - right[i]);
+        const glm::vec4& tint = (i / 2) % 2 == 0 ? red : white;
+        addWall(left[i], left[j], glm::vec3(out.x, 0.0f, out.z), tint);
+        addWall(right[i], right[j], -glm::vec3(out.x, 0.0f, out.z), tint);
+    }
+    auto mesh = std::make_shared<engine::Mesh>(engine::mergeMeshes(parts));
+    walls.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(1.0f)));
+    return walls;
+}
+
+// In the track's frame: every container below the root sits at its origin.
+void placeAt(engine::Object& o, const TrackSample& s, const glm::vec3& offset = glm::vec3(0.0f)) {
+    o.transform.localPosition = s.position + offset;
+    o.transform.localRotation = engine::Transform::lookRotation(s.forward);
+}
+
+void buildCheckpoints(engine::Scene& scene, engine::Object& root, const std::vector<TrackSample>& samples,
+                      float length, const TrackLayout& layout, BuiltTrack& out) {
+    engine::Object& container = scene.createObject("Checkpoints", &root);
+    for (int k = 0; k < layout.checkpoints; ++k) {
+        const TrackSample s = sampleAt(samples, length, length * static_cast<float>(k) / layout.checkpoints);
+        // No children: the numbering below the container counts every descendant.
+        engine::Object& cp = scene.createObject(std::to_string(k), &container);
+        cp.tag = "checkpoint";
+        placeAt(cp, s);
+        auto& box = cp.addComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = glm::vec3(s.width + 2.0f * layout.barrierThickness, kTriggerHeight, kTriggerDepth);
+        box.center = glm::vec3(0.0f, kTriggerHeight * 0.5f - 1.0f, 0.0f);
+        out.checkpoints.push_back(&cp);
+    }
+    container.addComponent<numberCheckPoints>();
+    out.checkpointContainer = &container;
+
+    // The start line's look, beside the container so that it takes no number.
+    engine::Object& line = scene.createObject("StartLine", &root);
+    const TrackSample s0 = sampleAt(samples, length, 0.0f);
+    placeAt(line, s0, glm::vec3(0.0f, 0.02f, 0.0f));
+    auto mesh = std::make_shared<engine::Mesh>(engine::makeBox(glm::vec3(s0.width, 0.02f, 1.2f)));
+    line.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(0.95f, 0.95f, 0.95f, 1.0f)));
+}
+
+void buildCircuit(engine::Scene& scene, engine::Object& root, const std::vector<TrackSample>& samples,
+                  float length, const TrackLayout& layout, BuiltTrack& out) {
+    engine::Object& loop = scene.createObject("Circuit", &root);
+    loop.tag = "circuit";
+    auto& circuit = loop.addComponent<Circuit>();
+    const int count =
+        std::max(1, static_cast<int>(std::lround(length / std::max(layout.waypointSpacing, 2.0f))));
+    circuit.waypoints.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        engine::Object& wp = scene.createObject("wp" + std::to_string(i), &loop);
+        placeAt(wp, sampleAt(samples, length, length * static_cast<float>(i) / count));
+        circuit.waypoints.push_back(&wp);
+    }
+    out.circuitObject = &loop;
+    out.circuit = &circuit;
+}
+
+// Two cars a row behind the start line, the right-hand column half a row further back.
+void buildGrid(engine::Scene& scene, engine::Object& root, const std::vector<TrackSample>& samples,
+               float length, const TrackLayout& layout, BuiltTrack& out) {
+    engine::Object& grid = scene.createObject("Grid", &root);
+    for (int j = 0; j < layout.gridSlots; ++j) {
+        const int row = j / 2, column = j % 2;
+        const float back = layout.gridFirstRow + layout.gridRowSpacing * (row + 0.5f * column);
+        const TrackSample s = sampleAt(samples, length, length - back);
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), s.forward));
+        engine::Object& slot = scene.createObject("spawn" + std::to_string(j), &grid);
+        placeAt(slot, s, right * (s.width * (column == 0 ? -0.22f : 0.22f)));
+        out.gridSlots.push_back(&slot);
+    }
+}
+
+void buildGround(engine::Scene& scene, engine::Object& root, const std::vector<TrackSample>& samples,
+                 bool flat) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const TrackSample& s : samples) {
+        lo = glm::min(lo, s.position);
+        hi = glm::max(hi, s.position);
+    }
+    const glm::vec2 size(hi.x - lo.x + 2.0f * kGroundMargin, hi.z - lo.z + 2.0f * kGroundMargin);
+    engine::Object& ground = scene.createObject("Ground", &root);
+    ground.transform.localPosition = glm::vec3(
+        (lo.x + hi.x) * 0.5f, lo.y - (flat ? kGrassBelowFlatRoad : kGroundDrop), (lo.z + hi.z) * 0.5f);
+    auto& box = ground.addComponent<engine::BoxCollider>();
+    box.size = glm::vec3(size.x, 1.0f, size.y);
+    box.center = glm::vec3(0.0f, -0.5f, 0.0f);
+    auto mesh = std::make_shared<engine::Mesh>(engine::makePlane(size.x, size.y, glm::vec4(1.0f), 8));
+    ground.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(0.32f, 0.55f, 0.28f, 1.0f)));
+}
+
+} // namespace
+
+bool loadTrackLayout(const std::string& path, TrackLayout& out, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    try {
+        const json j = json::parse(file);
+        TrackLayout t;
+        t.name = j.value("name", t.name);
+        t.checkpoints = j.value("checkpoints", t.checkpoints);
+        t.gridSlots = j.value("gridSlots", t.gridSlots);
+        t.sampleSpacing = j.value("sampleSpacing", t.sampleSpacing);
+        t.waypointSpacing = j.value("waypointSpacing", t.waypointSpacing);
+        t.barrierHeight = j.value("barrierHeight", t.barrierHeight);
+        t.barrierThickness = j.value("barrierThickness", t.barrierThickness);
+        t.gridRowSpacing = j.value("gridRowSpacing", t.gridRowSpacing);
+        t.gridFirstRow = j.value("gridFirstRow", t.gridFirstRow);
+        t.ground = j.value("ground", t.ground);
+        for (const json& p : j.at("points")) {
+            TrackControlPoint cp;
+            cp.position = readVec3(p.at("position"));
+            cp.width = p.value("width", cp.width);
+            cp.banking = p.value("banking", cp.banking);
+            t.points.push_back(cp);
+        }
+        if (t.points.size() < 3) {
+            error = path + ": a loop needs at least 3 points";
+            return false;
+        }
+        if (t.checkpoints < 1 || t.checkpoints > 999) {
+            error = path + ": checkpoints must be 1 to 999";
+            return false;
+        }
+        out = std::move(t);
+        return true;
+    } catch (const json::exception& e) {
+        error = path + ": " + e.what();
+        return false;
+    }
+}
+
+std::vector<TrackSample> sampleCentreLine(const TrackLayout& layout, float spacing) {
+    const auto& p = layout.points;
+    const std::size_t n = p.size();
+    std::vector<TrackSample> dense;
+    if (n < 3) return dense;
+    dense.reserve(n * kSubSteps);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TrackControlPoint &a = p[(i + n - 1) % n], &b = p[i], &c = p[(i + 1) % n], &d = p[(i + 2) % n];
+        for (int k = 0; k < kSubSteps; ++k) {
+            const float t = static_cast<float>(k) / kSubSteps;
+            TrackSample s;
+            s.position = catmullRom(a.position, b.position, c.position, d.position, t);
+            s.width = b.width + (c.width - b.width) * t;
+            s.banking = b.banking + (c.banking - b.banking) * t;
+            dense.push_back(s);
+        }
+    }
+    float length = 0.0f;
+    for (std::size_t i = 0; i < dense.size(); ++i) {
+        dense[i].distance = length;
+        length += glm::length(dense[(i + 1) % dense.size()].position - dense[i].position);
+    }
+    // Even spacing by length, so that walls, checkpoints and waypoints are spread over the road evenly.
+    const std::size_t count =
+        std::max<std::size_t>(3, static_cast<std::size_t>(std::lround(length / spacing)));
+    std::vector<TrackSample> out;
+    out.reserve(count);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float at = length * static_cast<float>(i) / count;
+        while (j + 1 < dense.size() && dense[j + 1].distance <= at) ++j;
+        const TrackSample& a = dense[j];
+        const TrackSample& b = dense[(j + 1) % dense.size()];
+        const float segment = (j + 1 < dense.size() ? b.distance : length) - a.distance;
+        const float f = segment > 0.0f ? (at - a.distance) / segment : 0.0f;
+        TrackSample s;
+        s.position = glm::mix(a.position, b.position, f);
+        s.width = a.width + (b.width - a.width) * f;
+        s.banking = a.banking + (b.banking - a.banking) * f;
+        s.distance = at;
+        out.push_back(s);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec3 d = out[(i + 1) % count].position - out[(i + count - 1) % count].position;
+        out[i].forward = glm::length(d) > 1e-6f ? glm::normalize(d) : glm::vec3(0, 0, 1);
+    }
+    return out;
+}
+
+BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::Object* parent) {
+    BuiltTrack out;
+    if (layout.points.size() < 3) {
+        out.error = "a loop needs at least 3 points";
+        return out;
+    }
+    const std::vector<TrackSample> samples = sampleCentreLine(layout, std::max(layout.sampleSpacing, 0.5f));
+    // Samples sit at i * length / count along the loop.
+    out.length = samples[1].distance * static_cast<float>(samples.size());
+
+    std::vector<engine::RoadPoint> road;
+    road.reserve(samples.size());
+    for (const TrackSample& s : samples) road.push_back({s.position, s.width, s.banking});
+
+    engine::Object& root = scene.createObject(layout.name, parent);
+    out.root = &root;
+    out.road = &buildRoad(scene, root, road);
+    out.barriers = &buildBarriers(scene, root, road, layout);
+    buildCheckpoints(scene, root, samples, out.length, layout, out);
+    buildCircuit(scene, root, samples, out.length, layout, out);
+    buildGrid(scene, root, samples, out.length, layout, out);
+    if (layout.ground) buildGround(scene, root, samples, isFlat(road));
+    out.ok = true;
+    return out;
+}
+
+} // namespace game

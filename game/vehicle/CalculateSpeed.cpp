@@ -1,0 +1,69 @@
+// CalculateSpeed: shows the speed of the player's own car in km/h in the race screen's "speed" text.
+#include "game/vehicle/CalculateSpeed.hpp"
+
+#include <charconv>
+#include <glm/glm.hpp>
+
+#include "engine/core/mathf.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/store/profile.hpp"
+#include "engine/ui/text.hpp"
+#include "game/input/playerController.hpp"
+
+namespace game {
+
+namespace {
+
+int gameMode(const engine::Runtime& rt) {
+    const auto* profile = rt.service<engine::Profile>();
+    return profile ? profile->getInt("Multiplayer") : 0;
+}
+
+} // namespace
+
+float CalculateSpeed::roundSpeed(float kmh) {
+    return engine::mathf::round(kmh);
+}
+
+// Online cars belong to the client that created them. Offline there is no other client, so every car is
+// this device's; the network view's owner check joins here with online play.
+bool CalculateSpeed::ownedHere() const {
+    return true;
+}
+
+bool CalculateSpeed::runsHere() const {
+    const auto* controller = object().getComponent<playerController>();
+    if (!controller || !controller->isActiveAndEnabled()) return false;
+    const int mode = gameMode(runtime());
+    return mode == 11 || mode == 12 || ownedHere();
+}
+
+void CalculateSpeed::start() {
+    const int mode = gameMode(runtime());
+    if (mode != 0 && mode != 1 && mode != 11 && mode != 12) return;
+    if (!runsHere()) return;
+    if (engine::Object* text = scene().find("speed")) speedText = text->getComponent<engine::Text>();
+    show();
+    if (engine::Object* body = object().child(0)) rb = body->getComponent<engine::RigidBody>();
+}
+
+void CalculateSpeed::update() {
+    // A car that became the player's only after its creation step has nothing set up to show.
+    if (!rb || !runsHere()) return;
+    speed = roundSpeed(glm::length(rb->velocity()) * 3.6f); // body speed in m/s as km/h
+    show();
+}
+
+void CalculateSpeed::show() {
+    if (!speedText) return;
+    const int whole = static_cast<int>(speed);
+    if (whole == shown) return;
+    shown = whole;
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+    speedText->text.assign(digits, end); // short enough to stay inside the string: no allocation
+}
+
+} // namespace game

@@ -1,0 +1,27 @@
+// stopCar: finding the player's car and zeroing its body's velocity.
+#include "game/vehicle/stopCar.hpp"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/scene.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "game/input/playerController.hpp"
+#include "game/vehicle/Drive.hpp"
+
+namespace game {
+
+void stopCar::pointerDown(const engine::UiPointerEvent&) {
+    stop();
+}
+
+void stopCar::stop() {
+    ds = nullptr;
+    for (playerController* pc : scene().findObjectsOfType<playerController>())
+        if (pc->enabled()) {
+            ds = pc->object().getComponent<Drive>();
+            break;
+        }
+    if (ds && ds->rb) ds->rb->setVelocity(glm::vec3(0.0f));
+}
+
+} // namespace game
