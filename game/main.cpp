@@ -6,6 +6,7 @@
 #include "engine/store/profile_command.hpp"
 #include "engine/store/profile_paths.hpp"
 #include "game/scenes/scene_table.hpp"
+#include "game/shell/profileNotice.hpp"
 
 int main(int argc, char** argv) {
     engine::ParseResult parsed = engine::parseOptions(argc, argv);
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     engine::Application app(options);
     app.runtime().time().fixedDeltaTime = engine::kPhysicsStep;
     game::registerScenes(app.runtime().sceneList());
+    game::addProfileNotice(app.runtime(), app.profile());
     return app.run();
 }
