@@ -154,36 +154,23 @@ void Scene::runStarts() {
 }
 
 // Components created during a phase wait for the next one: only the ones present now are swept.
-void Scene::runFixedUpdate() {
+template <class Hook> void Scene::sweep(unsigned char unusedFlag, Hook hook) {
     std::size_t n = registry.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = registry[i];
-        if (!(c->unusedHooks & Component::FixedUpdateHook) && c->startedFlag && c->isActiveAndEnabled())
-            c->fixedUpdate();
+        if (!(c->unusedHooks & unusedFlag) && c->startedFlag && c->isActiveAndEnabled()) (c->*hook)();
     }
 }
+
+void Scene::runFixedUpdate() { sweep(Component::FixedUpdateHook, &Component::fixedUpdate); }
 
 void Scene::runSystemsFixedStep(float dt) {
     for (auto& s : systems) s->fixedStep(dt);
 }
 
-void Scene::runUpdate() {
-    std::size_t n = registry.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = registry[i];
-        if (!(c->unusedHooks & Component::UpdateHook) && c->startedFlag && c->isActiveAndEnabled())
-            c->update();
-    }
-}
+void Scene::runUpdate() { sweep(Component::UpdateHook, &Component::update); }
 
-void Scene::runLateUpdate() {
-    std::size_t n = registry.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = registry[i];
-        if (!(c->unusedHooks & Component::LateUpdateHook) && c->startedFlag && c->isActiveAndEnabled())
-            c->lateUpdate();
-    }
-}
+void Scene::runLateUpdate() { sweep(Component::LateUpdateHook, &Component::lateUpdate); }
 
 void Scene::runBeforeRender() {
     for (auto& s : systems) s->beforeRender();

@@ -101,6 +101,7 @@ private:
     };
     SearchOrder searchOrder() const;
     void queueStart(Component& c);
+    template <class Hook> void sweep(unsigned char unusedFlag, Hook hook);
     void registerComponent(Component& c) { registry.push_back(&c); }
     void collectSubtree(Object& o, std::vector<Object*>& out);
     void destroyNow(std::vector<Object*>& doomed);

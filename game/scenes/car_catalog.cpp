@@ -1,7 +1,8 @@
 // Reading content/cars.json: a shared "defaults" block merged under each car, then every field checked.
 #include "game/scenes/car_catalog.hpp"
 
-#include <fstream>
+#include "game/scenes/content_file.hpp"
+
 #include <set>
 #include <sstream>
 
@@ -240,19 +241,14 @@ CarCatalog parseCarCatalog(std::string_view text, const std::string& file) {
 }
 
 CarCatalog loadCarCatalog(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        CarCatalog out;
-        out.error = path + ": cannot be read (missing or not a file)";
-        return out;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseCarCatalog(text.str(), path);
+    CarCatalog out;
+    std::optional<std::string> text = readContentFile(path, out.error);
+    if (!text) return out;
+    return parseCarCatalog(*text, path);
 }
 
 std::string defaultCarCatalogPath() {
-    return std::string(KESTRUNE_CONTENT_DIR) + "/cars.json";
+    return contentPath("cars.json");
 }
 
 } // namespace game

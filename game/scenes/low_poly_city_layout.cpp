@@ -1,8 +1,7 @@
 // Reading the town layout: streets, ramp, brake zone, checkpoints and spawn, each field checked.
 #include "game/scenes/low_poly_city_layout.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "game/scenes/content_file.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -163,19 +162,14 @@ CityLayout parseCityLayout(std::string_view text, const std::string& file) {
 }
 
 CityLayout loadCityLayout(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        CityLayout out;
-        out.error = path + ": cannot be read (missing or not a file)";
-        return out;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseCityLayout(text.str(), path);
+    CityLayout out;
+    std::optional<std::string> text = readContentFile(path, out.error);
+    if (!text) return out;
+    return parseCityLayout(*text, path);
 }
 
 std::string defaultCityLayoutPath() {
-    return std::string(KESTRUNE_CONTENT_DIR) + "/low_poly_city.json";
+    return contentPath("low_poly_city.json");
 }
 
 } // namespace game
