@@ -1,13 +1,16 @@
-// A placeholder first scene that logs once a second, so a headless run shows the loop alive.
+// The start screen: the game's name and a button for each mode that is playable so far.
 #include "game/scenes/boot_scene.hpp"
 
 #include <string>
 
 #include "engine/core/runtime.hpp"
+#include "engine/store/profile.hpp"
+#include "engine/ui/ui_builders.hpp"
 
 namespace game {
 namespace {
 
+// Logs once a second, so that a headless run shows the loop alive.
 class BootTicker : public engine::Component {
 public:
     void start() override { log().info("Kestrune started in scene \"" + scene().name() + "\""); }
@@ -23,10 +26,33 @@ private:
     int lastSecond = 0;
 };
 
+void addModeButton(engine::Object& parent, float y, const char* label, int sceneIndex, int gameMode) {
+    engine::Runtime& rt = parent.runtime();
+    if (!rt.hasScene(sceneIndex)) return;
+    engine::makeButton(
+        parent, engine::rectAt(engine::AnchorPreset::Center, {0, y}, {360, 72}), label,
+        [&rt, sceneIndex, gameMode] {
+            // The mode a menu button stands for, as the home menu's mode buttons store it.
+            if (auto* profile = rt.service<engine::Profile>()) profile->setInt("Multiplayer", gameMode);
+            rt.loadScene(sceneIndex);
+        },
+        label);
+}
+
 } // namespace
 
 void buildBootScene(engine::Scene& scene) {
     scene.createObject("Boot").addComponent<BootTicker>();
+    engine::Canvas& canvas = engine::makeCanvas(scene, "StartCanvas");
+    engine::Object& root = canvas.object();
+    engine::makePanel(root, engine::stretch(), {0.18f, 0.32f, 0.48f, 1.0f}, "Background");
+    engine::makeText(root, engine::rectAt(engine::AnchorPreset::Center, {0, 190}, {800, 110}), "KESTRUNE", 84,
+                     {1.0f, 0.78f, 0.25f, 1.0f}, engine::TextAnchor::MiddleCenter, "Title");
+    addModeButton(root, 40, "QUICK RACE", 4, 11);
+    addModeButton(root, -60, "FREE DRIVE", 11, 11);
+    engine::makeButton(
+        root, engine::rectAt(engine::AnchorPreset::Center, {0, -160}, {360, 72}), "QUIT",
+        [&rt = scene.runtime()] { rt.quit(); }, "Quit");
 }
 
 } // namespace game

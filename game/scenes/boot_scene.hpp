@@ -1,4 +1,4 @@
-// Scene 0 until the splash screens exist: it only shows that the loop runs.
+// Scene 0 until the splash screens and the home menu exist: a start screen leading to what is playable.
 #pragma once
 
 namespace engine {
