@@ -7,6 +7,7 @@
 #include "engine/store/profile_paths.hpp"
 #include "game/scenes/scene_table.hpp"
 #include "game/shell/profileNotice.hpp"
+#include "tools/sim/race_sim.hpp"
 
 int main(int argc, char** argv) {
     engine::ParseResult parsed = engine::parseOptions(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::string path = options.profilePath.empty() ? engine::defaultProfilePath() : options.profilePath;
         return engine::runProfileCommand(options.subcommandArgs, path, std::cout, std::cerr);
     }
+    if (options.subcommand == "sim") return tools::runSim(options.subcommandArgs, std::cout, std::cerr);
     engine::Application app(options);
     app.runtime().time().fixedDeltaTime = engine::kPhysicsStep;
     game::registerScenes(app.runtime().sceneList());

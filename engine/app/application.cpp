@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/app/frame_report.hpp"
+#include "engine/audio/sound_bank.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/store/profile_paths.hpp"

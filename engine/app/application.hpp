@@ -13,6 +13,7 @@
 namespace engine {
 
 class Profile;
+class SoundBank;
 class Renderer;
 class FrameReport;
 class Input;
@@ -62,7 +63,8 @@ private:
     std::unique_ptr<Profile> store;
     Screen screenInfo;
     std::unique_ptr<Renderer> renderBackend;
-    Input* input = nullptr; // provided as a service while the loop runs
+    Input* input = nullptr;            // provided as a service while the loop runs
+    std::unique_ptr<SoundBank> sounds; // clips made once and shared by every scene of the run
     std::vector<std::unique_ptr<FrameSystem>> ownedSystems;
     SystemsHook systemsHook;
 };

@@ -36,6 +36,11 @@ ParseResult parseOptions(int argc, char** argv) {
                                                   "set KEY int|float|string VALUE | reset");
     profile->allow_extras();
     profile->prefix_command();
+    auto* sim =
+        app.add_subcommand("sim", "run a headless race of computer cars and print its results as one JSON "
+                                  "line: sim [--track 0|1|2] [--cars N] [--laps L] [--seed S]");
+    sim->allow_extras();
+    sim->prefix_command();
 
     try {
         app.parse(argc, argv);
@@ -45,7 +50,7 @@ ParseResult parseOptions(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: kestrune [--headless] [--scene N] [--frames N | --seconds S] [--seed N] "
                      "[--profile PATH] [--frame-dt S] [--screenshot FILE] [--width W] [--height H] "
-                     "[--fullscreen] [--no-vsync] [--report-fps] | profile ...\n"
+                     "[--fullscreen] [--no-vsync] [--report-fps] | profile ... | sim ...\n"
                   << "error: " << e.what() << "\n";
         result.exitCode = 2;
         return result;
@@ -54,7 +59,7 @@ ParseResult parseOptions(int argc, char** argv) {
     if (*framesOpt) o.frames = frames;
     if (*secondsOpt) o.seconds = seconds;
     o.seedGiven = static_cast<bool>(*seedOpt);
-    for (auto* sub : {profile})
+    for (auto* sub : {profile, sim})
         if (sub->parsed()) {
             o.subcommand = sub->get_name();
             o.subcommandArgs = sub->remaining();

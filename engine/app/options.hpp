@@ -24,7 +24,7 @@ struct Options {
     bool fullscreen = false;
     bool vsync = true;      // --no-vsync for benchmarks
     bool reportFps = false; // print the median frame rate of the run at the end
-    std::string subcommand; // "profile" or empty
+    std::string subcommand; // "profile", "sim" or empty
     std::vector<std::string> subcommandArgs;
 };
 

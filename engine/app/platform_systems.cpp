@@ -2,6 +2,7 @@
 #include "engine/app/application.hpp"
 
 #include "engine/audio/audio_device.hpp"
+#include "engine/audio/sound_bank.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_backend.hpp"
@@ -20,6 +21,8 @@ void Application::startSystems(std::unique_ptr<Renderer> backend, bool windowed)
     addSystem(std::make_unique<UiSystem>(*rt, windowed ? makeGlUiBackend() : nullptr));
     // Headless runs keep the null sound backend; a window without a sound device falls back to it.
     addSystem(AudioDevice::open(rt->log(), !windowed)).provideTo(*rt);
+    sounds = std::make_unique<SoundBank>();
+    rt->provide<SoundBank>(sounds.get());
     if (systemsHook) systemsHook(*this, windowed);
 }
 
@@ -28,6 +31,7 @@ void Application::stopSystems() {
     // Components that outlive the loop (the scene is unloaded later) must not reach a freed service.
     if (input) rt->provide<Input>(nullptr);
     input = nullptr;
+    rt->provide<SoundBank>(nullptr); // the clips themselves live on in the sources that hold them
     while (!ownedSystems.empty()) {
         rt->removeFrameSystem(*ownedSystems.back());
         ownedSystems.pop_back();

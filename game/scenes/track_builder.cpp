@@ -35,6 +35,8 @@ constexpr float kWallFooting = 0.4f; // walls reach below the road so banked edg
 constexpr float kGroundMargin = 60.0f;
 constexpr float kRoadThickness = 1.0f; // slabs thick enough that nothing falls through at speed
 constexpr float kSlabOverlap = 0.3f;
+constexpr float kWallTolerance = 0.1f; // how far a joined wall collider may stray from the road's edge
+constexpr float kMaxWallPiece = 15.0f;
 constexpr float kGroundDrop = 1.0f; // the safety-net ground lies this far below the lowest road point
 constexpr float kGrassBelowFlatRoad = 0.02f; // beside a flat road the ground is only the look
 
@@ -140,7 +142,25 @@ engine::Object& buildRoad(engine::Scene& scene, engine::Object& root,
     return road;
 }
 
-// Both walls as boxes along the road edges: one merged mesh to draw, one box collider per piece.
+// True when the edge points strictly between i and j (indices wrap) lie within kWallTolerance of the
+// straight piece from point i to point j, and that piece is no longer than kMaxWallPiece.
+bool fitsOnePiece(const std::vector<glm::vec3>& edge, std::size_t i, std::size_t j) {
+    const std::size_t n = edge.size();
+    const glm::vec3 a = edge[i % n], b = edge[j % n];
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    if (len2 > kMaxWallPiece * kMaxWallPiece || len2 < 1e-6f) return false;
+    for (std::size_t k = i + 1; k < j; ++k) {
+        const glm::vec3 p = edge[k % n];
+        const float t = glm::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+        const glm::vec3 d = p - (a + ab * t);
+        if (glm::length(glm::vec2(d.x, d.z)) > kWallTolerance || std::fabs(d.y) > kWallTolerance)
+            return false;
+    }
+    return true;
+}
+
+// Both walls as boxes along the road edges: one merged mesh to draw, box colliders along straight runs.
 engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
                               const std::vector<engine::RoadPoint>& points, const TrackLayout& layout) {
     const std::size_t n = points.size();
@@ -151,28 +171,57 @@ engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
     engine::Mesh unit = engine::makeBox(glm::vec3(1.0f));
     std::vector<engine::MeshPart> parts;
     parts.reserve(2 * n);
-    auto addWall = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& outward,
-                       const glm::vec4& tint) {
+    auto pieceFrame = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& outward, glm::vec3& centre,
+                          glm::quat& rotation, glm::vec3& size) {
         const glm::vec3 along = b - a;
         const float len = glm::length(along);
-        if (len < 1e-3f) return;
-        const glm::vec3 centre =
-            (a + b) * 0.5f + outward * (thick * 0.5f) + glm::vec3(0.0f, h * 0.5f - kWallFooting, 0.0f);
-        const glm::quat rotation = engine::Transform::lookRotation(along);
-        const glm::vec3 size(thick, h, len + thick);
-        addBox(scene, walls, "Wall", centre, rotation, size);
+        if (len < 1e-3f) return false;
+        centre = (a + b) * 0.5f + outward * (thick * 0.5f) + glm::vec3(0.0f, h * 0.5f - kWallFooting, 0.0f);
+        rotation = engine::Transform::lookRotation(along);
+        size = glm::vec3(thick, h, len + thick);
+        return true;
+    };
+    auto addPart = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& outward,
+                       const glm::vec4& tint) {
+        glm::vec3 centre, size;
+        glm::quat rotation;
+        if (!pieceFrame(a, b, outward, centre, rotation, size)) return;
         glm::mat4 m = glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(rotation) *
                       glm::scale(glm::mat4(1.0f), size);
         parts.push_back({&unit, m, tint});
     };
+    auto addCollider = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& outward) {
+        glm::vec3 centre, size;
+        glm::quat rotation;
+        if (pieceFrame(a, b, outward, centre, rotation, size))
+            addBox(scene, walls, "Wall", centre, rotation, size);
+    };
     const glm::vec4 red(0.8f, 0.15f, 0.12f, 1.0f), white(0.92f, 0.92f, 0.92f, 1.0f);
+    auto outwardAt = [&](std::size_t i, float side) {
+        const glm::vec3 out = (left[i] - right[i]) * side;
+        return glm::normalize(glm::vec3(out.x, 0.0f, out.z));
+    };
+    // The look keeps one piece per segment, for the stripes.
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
-        const glm::vec3 out = glm::normalize(left[i] - right[i]);
         const glm::vec4& tint = (i / 2) % 2 == 0 ? red : white;
-        addWall(left[i], left[j], glm::vec3(out.x, 0.0f, out.z), tint);
-        addWall(right[i], right[j], -glm::vec3(out.x, 0.0f, out.z), tint);
+        addPart(left[i], left[j], outwardAt(i, 1.0f), tint);
+        addPart(right[i], right[j], outwardAt(i, -1.0f), tint);
     }
+    // The colliders join runs of segments that stay within a few centimetres of one straight piece: every
+    // collider is an object the scene searches walk and a box the wheel rays test, so fewer is cheaper. The
+    // pieces stay short enough that a diagonal one's bounding box does not cover half the road.
+    auto joinRuns = [&](const std::vector<glm::vec3>& edge, float side) {
+        std::size_t i = 0;
+        while (i < n) {
+            std::size_t j = i + 1;
+            while (j < n && fitsOnePiece(edge, i, j + 1)) ++j;
+            addCollider(edge[i], edge[j % n], outwardAt(i, side));
+            i = j;
+        }
+    };
+    joinRuns(left, 1.0f);
+    joinRuns(right, -1.0f);
     auto mesh = std::make_shared<engine::Mesh>(engine::mergeMeshes(parts));
     walls.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(1.0f)));
     return walls;

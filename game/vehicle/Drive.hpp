@@ -51,7 +51,8 @@ public:
     CalculateSpeed* speed = nullptr;
     std::int32_t numSkidding = 0;
 
-    // The name tag: a clone of playerNameTemplate made on creation, registered on the leaderboard by its text.
+    // The name tag: a clone of playerNameTemplate made on creation, registered on the leaderboard by its
+    // text.
     engine::Object* playerName = nullptr;
     ObjectTemplate playerNameTemplate;
     engine::MeshRenderer* jeepMesh = nullptr; // the body's renderer, for the tag's on-screen test
@@ -71,8 +72,8 @@ public:
     // The 26 names of computer cars; one of them twice.
     static std::array<std::string, 26> defaultAiNames();
 
-    // Creation step: the smoke clones and the brake lights, then the name tag. In start because the car builder fills the fields
-    // after the component is added.
+    // Creation step: the smoke clones and the brake lights, then the name tag. In start because the car
+    // builder fills the fields after the component is added.
     void start() override;
 
 private:

@@ -1,0 +1,311 @@
+// Scene 9 "SingleGame": camera, race world, race monitor with the car templates, results rows, race screen.
+#include "game/scenes/single_game.hpp"
+
+#include <array>
+
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/store/profile.hpp"
+#include "engine/ui/ui_builders.hpp"
+#include "game/ai/AiController.hpp"
+#include "game/ai/ai_car_parts.hpp"
+#include "game/input/playerController.hpp"
+#include "game/race/displayLeaderboard.hpp"
+#include "game/race/raceMonitor.hpp"
+#include "game/scenes/car_template.hpp"
+#include "game/scenes/low_poly_city_ui.hpp"
+#include "game/scenes/name_tag_template.hpp"
+#include "game/scenes/race_hud.hpp"
+#include "game/vehicle/Drive.hpp"
+
+namespace game {
+
+namespace {
+
+using engine::AnchorPreset;
+using engine::rectAt;
+
+constexpr int kHomeMenu = 3;
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
+const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
+
+// One showroom car as the race scene's template: the computer driver switched on, as the AI cars keep
+// it (the race monitor switches it off on the player's car), the name-tag template and the body renderer.
+ObjectTemplate carTemplate(std::shared_ptr<const std::vector<CarSpec>> cars, std::size_t index) {
+    return [cars, index](engine::Scene& scene) -> engine::Object& {
+        CarParts parts = buildCarTemplate(scene, (*cars)[index], [](const CarParts& p) {
+            addComputerDriver(p).setEnabled(true);
+            p.drive->playerNameTemplate = buildNameTag;
+            if (engine::Object* shell = p.body->findChild("Shell"))
+                p.drive->jeepMesh = shell->getComponent<engine::MeshRenderer>();
+        });
+        return *parts.root;
+    };
+}
+
+// Shows "GO!" for a moment when the countdown opens the race.
+class GoBanner : public engine::Component {
+public:
+    engine::Object* banner = nullptr;
+    void update() override {
+        if (!banner) return;
+        if (raceMonitor::racing && !shown) {
+            shown = true;
+            hideAt = time().time + 1.2;
+            banner->setActive(true);
+        }
+        if (shown && banner->activeSelf() && time().time >= hideAt) banner->setActive(false);
+    }
+
+private:
+    bool shown = false;
+    double hideAt = 0.0;
+};
+
+// The parts of the screen that act on the player's car, made once the monitor has placed it: its start
+// runs right after the monitor's and before the cars' own, so the player controller finds the controls.
+class RaceScreenSetup : public engine::Component {
+public:
+    raceMonitor* monitor = nullptr;
+    engine::Object* canvas = nullptr;
+    std::shared_ptr<SingleGameScreen> screen; // kept alive by the scene's own setup object
+    void start() override {
+        if (!monitor || !monitor->pCar || !canvas) return;
+        auto* controller = monitor->pCar->getComponent<playerController>();
+        if (!controller) return;
+        const DrivingControls c = addDrivingControls(scene(), *canvas, *controller, kSingleGameIndex);
+        monitor->left = c.left;
+        monitor->right = c.right;
+        monitor->accel = c.accel;
+        monitor->brake = c.brake;
+        monitor->handBrake = c.handBrake;
+        monitor->rightForAuto = c.rightForAuto;
+        monitor->controlPanel = c.controlPanel;
+        monitor->PauseMenu = c.pauseMenu;
+        monitor->PauseMenuButton = c.pauseButton;
+        monitor->restartButtonOfPauseMenu = c.pauseMenu ? c.pauseMenu->findChild("Restart") : nullptr;
+        if (screen) {
+            screen->pauseButton = c.pauseButton;
+            screen->pauseMenu = c.pauseMenu;
+        }
+        if (engine::Object* body = monitor->pCar->child(0)) addRaceHud(scene(), *body, canvas);
+    }
+};
+
+engine::Object& bigText(engine::Object& parent, const char* text, const char* name, int size,
+                        const glm::vec4& colour, glm::vec2 at = {0, 0}) {
+    engine::Text& t = engine::makeText(parent, rectAt(AnchorPreset::Center, at, {900, 1.4f * size}), text,
+                                       size, colour, engine::TextAnchor::MiddleCenter, name);
+    t.bold = true;
+    return t.object();
+}
+
+void addCountdown(engine::Object& canvas, raceMonitor& monitor, SingleGameScreen& s) {
+    for (const char* n : {"3", "2", "1"}) {
+        engine::Object& item = bigText(canvas, n, n, 160, kGold, {0, 60});
+        s.countDownItems.push_back(&item);
+        monitor.countDownItems.push_back(&item);
+    }
+    s.goBanner = &bigText(canvas, "GO!", "Go", 150, {0.4f, 1.0f, 0.4f, 1.0f}, {0, 60});
+    s.goBanner->setActive(false);
+    canvas.addComponent<GoBanner>().banner = s.goBanner;
+}
+
+void addResultsRows(engine::Object& canvas, displayLeaderboard& board, SingleGameScreen& s) {
+    engine::Panel& box =
+        engine::makePanel(canvas, rectAt(AnchorPreset::TopLeft, {24, -184}, {250, 168}), kShade, "Results");
+    box.cornerRadius = 10.0f;
+    engine::Text* rows[4] = {};
+    const char* labels[4] = {"1", "2", "3", "4"};
+    const char* names[4] = {"First", "Second", "Third", "Fourth"};
+    for (int i = 0; i < 4; ++i) {
+        const float y = -14.0f - 38.0f * static_cast<float>(i);
+        engine::makeText(box.object(), rectAt(AnchorPreset::TopLeft, {12, y}, {30, 34}), labels[i], 24, kGold,
+                         engine::TextAnchor::MiddleLeft, std::string("Place") + labels[i]);
+        // The row's text is exactly the car's name: the finish compares it with the player's.
+        engine::Text& row = engine::makeText(box.object(), rectAt(AnchorPreset::TopLeft, {44, y}, {196, 34}),
+                                             "", 24, kWhite, engine::TextAnchor::MiddleLeft, names[i]);
+        row.object().tag = "lbnames";
+        rows[i] = &row;
+    }
+    board.First = rows[0];
+    board.Second = rows[1];
+    board.Third = rows[2];
+    board.Fourth = rows[3];
+    s.results = &box.object();
+}
+
+void addCheckpointCounter(engine::Object& canvas, raceMonitor& monitor, SingleGameScreen& s) {
+    engine::Panel& box =
+        engine::makePanel(canvas, rectAt(AnchorPreset::Top, {0, -80}, {300, 60}), kShade, "Checkpoints");
+    box.cornerRadius = 10.0f;
+    engine::makeText(box.object(), rectAt(AnchorPreset::Left, {14, 0}, {160, 44}), "CHECKPOINT", 20,
+                     {1, 1, 1, 0.7f}, engine::TextAnchor::MiddleLeft, "Label");
+    engine::Text& counter = engine::makeText(box.object(), rectAt(AnchorPreset::Right, {-14, 0}, {110, 44}),
+                                             "", 30, kWhite, engine::TextAnchor::MiddleRight, "Counter");
+    counter.bold = true;
+    counter.object().tag = "totalcheckpoint";
+    monitor.totalCheckPoints = &counter;
+    s.checkpointCounter = &counter.object();
+}
+
+engine::Object& hiddenText(engine::Object& parent, const char* text, const char* name, int size,
+                           const glm::vec4& c, glm::vec2 at) {
+    engine::Object& o = bigText(parent, text, name, size, c, at);
+    o.setActive(false);
+    return o;
+}
+
+void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& monitor, SingleGameScreen& s) {
+    engine::Runtime* rt = &scene.runtime();
+    raceMonitor* m = &monitor;
+    engine::Panel& panel =
+        engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 0}, {640, 440}), kShade, "GameOverPanel");
+    panel.cornerRadius = 16.0f;
+    engine::Object& p = panel.object();
+    bigText(p, "RACE OVER", "Heading", 40, {1, 1, 1, 0.8f}, {0, 170});
+    monitor.firstText = &hiddenText(p, "1ST PLACE!", "FirstText", 64, kGold, {0, 95});
+    monitor.secondText = &hiddenText(p, "2ND PLACE", "SecondText", 64, kWhite, {0, 95});
+    monitor.thirdText = &hiddenText(p, "3RD PLACE", "ThirdText", 64, {0.85f, 0.6f, 0.4f, 1}, {0, 95});
+    monitor.fourthText = &hiddenText(p, "4TH PLACE", "FourthText", 64, {0.7f, 0.7f, 0.75f, 1}, {0, 95});
+    monitor.cashfirst = &hiddenText(p, "+5000 COINS", "CashFirst", 40, kGold, {0, 20});
+    monitor.cashSecond = &hiddenText(p, "+2500 COINS", "CashSecond", 40, kGold, {0, 20});
+    monitor.cashthird = &hiddenText(p, "+1666 COINS", "CashThird", 40, kGold, {0, 20});
+    monitor.cashFourth = &hiddenText(p, "NO COINS THIS TIME", "CashFourth", 34, {1, 1, 1, 0.7f}, {0, 20});
+    s.restartButton = &engine::makeButton(
+                           p, rectAt(AnchorPreset::Center, {-160, -80}, {260, 72}), "RESTART",
+                           [m] { m->restartLevel(); }, "Restart")
+                           .object();
+    s.claimButton = &engine::makeButton(
+                         p, rectAt(AnchorPreset::Center, {160, -80}, {260, 72}), "CLAIM +5000",
+                         [m] { m->ShowClaimAd(); }, "Claim")
+                         .object();
+    s.menuButton = &engine::makeButton(
+                        p, rectAt(AnchorPreset::Center, {0, -170}, {260, 64}), "MENU",
+                        [rt] {
+                            rt->time().timeScale = 1.0f;
+                            rt->loadScene(kHomeMenu);
+                        },
+                        "Menu")
+                        .object();
+    monitor.RestartButtonOfGamePanel = s.restartButton;
+    p.setActive(false);
+    monitor.gameoverPanel = &p;
+    s.gameoverPanel = &p;
+
+    engine::Panel& notReady =
+        engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 0}, {520, 240}), kShade, "NotReadyPanel");
+    notReady.cornerRadius = 16.0f;
+    bigText(notReady.object(), "The video is not ready yet.", "Text", 30, kWhite, {0, 50});
+    engine::makeButton(
+        notReady.object(), rectAt(AnchorPreset::Center, {0, -50}, {220, 64}), "CLOSE",
+        [m] { m->CloseNotReadyPanel(); }, "Close");
+    notReady.object().setActive(false);
+    monitor.NotReadyPanel = &notReady.object();
+    s.notReadyPanel = &notReady.object();
+}
+
+void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& board,
+               const std::shared_ptr<SingleGameScreen>& screen) {
+    SingleGameScreen& s = *screen;
+    engine::Object& canvas = engine::makeCanvas(scene, "Canvas", 10).object();
+    s.canvas = &canvas;
+    // The tags' layer first, so every other part of the screen draws over the floating names.
+    s.panel = &engine::makeGroup(canvas, engine::stretch(), "Panel").object();
+    addCountdown(canvas, monitor, s);
+    addResultsRows(canvas, board, s);
+    addCheckpointCounter(canvas, monitor, s);
+    addResultPanel(scene, canvas, monitor, s);
+    auto& setup = scene.createObject("RaceScreenSetup").addComponent<RaceScreenSetup>();
+    setup.monitor = &monitor;
+    setup.canvas = &canvas;
+    setup.screen = screen;
+}
+
+int storedTrack(engine::Scene& scene) {
+    const engine::Profile* profile = scene.runtime().service<engine::Profile>();
+    return profile ? profile->getInt("DownTown") : 0;
+}
+
+} // namespace
+
+SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& options) {
+    SingleGameResult r;
+    CarCatalog catalog =
+        loadCarCatalog(options.carsPath.empty() ? defaultCarCatalogPath() : options.carsPath);
+    if (!catalog.ok) {
+        r.error = catalog.error;
+        return r;
+    }
+    engine::Runtime& rt = scene.runtime();
+    rt.time().fixedDeltaTime = engine::kPhysicsStep;
+    scene.system<engine::PhysicsWorld>();
+
+    // The camera is the scene's first object: every name tag asks for the main camera each frame.
+    engine::Object& camera = scene.createObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.addComponent<engine::Camera>();
+    camera.transform.setPosition({0.0f, 6.0f, -40.0f});
+
+    // Early in the scene, since several components search for them every frame. The results rows start
+    // first: their reset of the leaderboard comes before the name tags register.
+    r.board = &scene.createObject("Leaderboard").addComponent<displayLeaderboard>();
+    auto& monitor = scene.createObject("RaceMonitor").addComponent<raceMonitor>();
+    r.monitor = &monitor;
+
+    RaceWorldOptions worldOptions;
+    worldOptions.worldPath = options.worldPath;
+    worldOptions.gridSlots = options.gridSlots;
+    worldOptions.look = options.look;
+    worldOptions.track = storedTrack(scene);
+    r.world = buildRaceWorld(scene, worldOptions);
+    if (!r.world.ok) {
+        r.error = r.world.error;
+        return r;
+    }
+    if (options.look) {
+        engine::Object& sun = scene.createObject("Sun");
+        sun.transform.setEulerAngles({50.0f, -35.0f, 0.0f});
+        sun.addComponent<engine::Light>();
+    }
+
+    r.cars = std::make_shared<const std::vector<CarSpec>>(std::move(catalog.cars));
+    for (std::size_t i = 0; i < r.cars->size(); ++i) monitor.cartemplates.push_back(carTemplate(r.cars, i));
+    monitor.spawnPos = r.world.spawnPos;
+    monitor.tracks = {r.world.circuits[0].group, r.world.circuits[1].group};
+    monitor.checkPoints1 = r.world.circuits[0].checkpoints;
+    monitor.checkPoints2 = r.world.circuits[1].checkpoints;
+    monitor.checkPoints3 = r.world.circuits[2].checkpoints;
+    // An entry for every actor number a room of four can hand out.
+    monitor.playerdata.resize(5);
+
+    if (options.screen) {
+        r.screen = std::make_shared<SingleGameScreen>();
+        addScreen(scene, monitor, *r.board, r.screen);
+    }
+    r.ok = true;
+    return r;
+}
+
+void buildSingleGameScene(engine::Scene& scene) {
+    const SingleGameResult r = buildSingleGame(scene);
+    if (r.ok) return;
+    engine::Runtime* rt = &scene.runtime();
+    rt->log().error("SingleGame refused: " + r.error);
+    engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
+    engine::makePanel(canvas, engine::stretch(), {0.05f, 0.06f, 0.09f, 1.0f}, "Refused");
+    engine::makeText(canvas, rectAt(AnchorPreset::Center, {0, 60}, {1100, 200}),
+                     "This race cannot start:\n" + r.error, 26, kWhite, engine::TextAnchor::MiddleCenter,
+                     "Reason");
+    engine::makeButton(
+        canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
+        [rt] { rt->loadScene(kHomeMenu); }, "Home");
+}
+
+} // namespace game

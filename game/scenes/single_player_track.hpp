@@ -1,0 +1,38 @@
+// Scene 4 "SinglePlayerTrack": the quick race's track selection; play opens the race, scene 9.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Object;
+class Scene;
+} // namespace engine
+
+namespace game {
+
+class trackSelection;
+
+inline constexpr int kSinglePlayerTrackIndex = 4;
+
+struct SinglePlayerTrackResult {
+    bool ok = false;
+    std::string error;
+    trackSelection* selection = nullptr;
+    std::array<engine::Object*, 3> tracks{}; // the track models the camera stands in front of
+    engine::Object* title = nullptr;         // the current track's name
+    engine::Object* prevButton = nullptr;
+    engine::Object* nextButton = nullptr;
+    engine::Object* selectButton = nullptr;
+    engine::Object* playButton = nullptr;
+    engine::Object* loadingScreen = nullptr;
+    engine::Object* backButton = nullptr;
+};
+
+// Builds the screen from the race world file (empty: content/tracks/race_world.json).
+SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::string& worldPath = {});
+
+// The scene-list builder: a broken world file leaves a screen that says why, with a way home.
+void buildSinglePlayerTrackScene(engine::Scene& scene);
+
+} // namespace game

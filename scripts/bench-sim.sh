@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Race simulator speed: simulated race seconds per second of CPU, start-up and track building included.
+# Times `kestrune sim --track 0 --cars 4` and `--cars 16` as whole processes on one core, best of a few runs.
+# Usage: scripts/bench-sim.sh [path/to/kestrune]   (default build/kestrune; KESTRUNE_SIM_RUNS=5 runs each)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="${1:-build/kestrune}"
+runs="${KESTRUNE_SIM_RUNS:-5}"
+core="${KESTRUNE_SIM_CORE:-0}"
+if [[ ! -x "$bin" ]]; then
+    echo "bench-sim: no game binary at $bin (build it first: make)" >&2
+    exit 2
+fi
+command -v taskset >/dev/null || { echo "bench-sim: taskset is missing (util-linux)" >&2; exit 2; }
+
+# One timed run: prints "cpu_seconds sim_seconds", CPU as user + system time of the whole process.
+run_once() {
+    local out cpu sim
+    out="$(mktemp)"
+    cpu="$( { /usr/bin/time -f "%U %S" taskset -c "$core" "$bin" sim "$@" >"$out"; } 2>&1 | tail -n 1 |
+            awk '{ printf "%.3f", $1 + $2 }')"
+    sim="$(sed -n 's/.*"sim_seconds":\([0-9.]*\).*/\1/p' "$out")"
+    rm -f "$out"
+    echo "$cpu $sim"
+}
+
+status=0
+for run in "4 600" "16 150"; do
+    read -r cars target <<<"$run"
+    best=""
+    sim=""
+    for _ in $(seq "$runs"); do
+        read -r cpu s < <(run_once --track 0 --cars "$cars" --seed 1)
+        sim="$s"
+        if [[ -z "$best" ]] || awk -v a="$cpu" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$cpu"; fi
+    done
+    ratio="$(awk -v s="$sim" -v c="$best" 'BEGIN { printf "%.0f", (c > 0 ? s / c : 0) }')"
+    verdict="ok"
+    if (( ratio < target )); then verdict="BELOW TARGET"; status=1; fi
+    printf 'sim --track 0 --cars %-2s  sim_seconds %8s  cpu_seconds %6s  ratio %5s x  (target %s x)  %s\n' \
+        "$cars" "$sim" "$best" "$ratio" "$target" "$verdict"
+done
+exit "$status"

@@ -1,0 +1,220 @@
+// The race simulator's run: the quick-race scene without its screen, every car driven by the computer.
+#include "tools/sim/race_sim.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "engine/audio/sound_bank.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/store/profile.hpp"
+#include "engine/ui/text.hpp"
+#include "game/ai/AiController.hpp"
+#include "game/input/playerController.hpp"
+#include "game/race/checkpointManager.hpp"
+#include "game/race/leaderBoard.hpp"
+#include "game/race/raceMonitor.hpp"
+#include "game/scenes/single_game.hpp"
+#include "game/vehicle/Drive.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
+
+namespace tools {
+
+namespace {
+
+constexpr int kSimScene = 0;
+constexpr float kFrame = engine::kPhysicsStep; // one physics step per frame, the game's own step
+
+// There is no player in a simulated race: the car the monitor put on the player's slot is handed to the
+// computer driver before any car starts, so it races under a computer name like the rest.
+class NoPlayer : public engine::Component {
+public:
+    game::raceMonitor* monitor = nullptr;
+    void start() override {
+        if (!monitor || !monitor->pCar) return;
+        engine::Object* car = monitor->pCar;
+        if (auto* pc = car->getComponent<game::playerController>()) pc->setEnabled(false);
+        if (auto* ai = car->getComponent<game::AiController>()) ai->setEnabled(true);
+        monitor->pCar = nullptr;
+        game::SmoothFollow::playerCar = nullptr;
+    }
+};
+
+struct Racer {
+    game::Drive* drive = nullptr;
+    game::checkpointManager* cpm = nullptr;
+    std::string car;
+    bool finished = false;
+    double finishTime = 0.0;
+    int order = 0; // registration order, which settles a tie in the same frame as the leaderboard does
+};
+
+// Restores what a simulated race changes in the process-wide race state.
+struct SharedRaceState {
+    std::int32_t laps = game::raceMonitor::totallaps;
+    ~SharedRaceState() {
+        game::raceMonitor::racing = false;
+        game::raceMonitor::totallaps = laps;
+        game::SmoothFollow::playerCar = nullptr;
+        game::leaderBoard::reset();
+    }
+};
+
+std::string nameOf(const game::Drive& d) {
+    const engine::Text* t = d.playerName ? d.playerName->getComponent<engine::Text>() : nullptr;
+    return t ? t->text : std::string();
+}
+
+void appendNumber(std::string& out, double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%.3f", v);
+    out += buffer;
+}
+
+// JSON string escaping for the few characters a name could carry.
+void appendString(std::string& out, const std::string& s) {
+    out += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof(buffer), "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+} // namespace
+
+bool SimReport::allFinished() const {
+    return ok && std::all_of(results.begin(), results.end(), [](const SimFinisher& f) { return f.finished; });
+}
+
+SimReport runRace(const SimOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto wallStart = Clock::now();
+    SimReport report;
+    report.options = options;
+    report.timeLimit = kSimLapLimit * options.laps;
+
+    SharedRaceState restore;
+    engine::Runtime rt;
+    std::unique_ptr<engine::Profile> profile = engine::Profile::inMemory();
+    rt.provide<engine::Profile>(profile.get());
+    // Every car's engine and squeal clips come from one bank, as in the game, instead of being made per car.
+    engine::SoundBank sounds;
+    rt.provide<engine::SoundBank>(&sounds);
+    rt.random().reseed(options.seed);
+    profile->setInt("Multiplayer", 11);
+    profile->setInt("DownTown", options.track);
+    game::raceMonitor::totallaps = options.laps;
+
+    game::SingleGameResult built;
+    rt.sceneList().add(kSimScene, "RaceSim", [&](engine::Scene& scene) {
+        game::SingleGameOptions o;
+        o.gridSlots = options.cars;
+        o.look = false;   // nothing is drawn: the scenery collides with nothing
+        o.screen = false; // no one watches
+        built = game::buildSingleGame(scene, o);
+        if (!built.ok) return;
+        // The player's car is a showroom car like the others, drawn from the same generator.
+        profile->setInt("playerCar", rt.random().range(0, static_cast<int>(built.cars->size())));
+        scene.createObject("NoPlayer").addComponent<NoPlayer>().monitor = built.monitor;
+    });
+    rt.loadSceneImmediately(kSimScene);
+    if (!built.ok) {
+        report.error = built.error;
+        return report;
+    }
+
+    // The first frame starts the monitor, which places the cars; their name tags register in it too.
+    rt.frame(kFrame);
+    std::vector<Racer> racers;
+    std::vector<game::Drive*> drives = rt.activeScene()->findObjectsOfType<game::Drive>();
+    for (game::Drive* d : drives) {
+        Racer r;
+        r.drive = d;
+        r.cpm = d->rb ? d->rb->object().getComponent<game::checkpointManager>() : nullptr;
+        for (const game::CarSpec& entry : *built.cars)
+            if (entry.key == d->object().name) r.car = entry.name;
+        r.order = static_cast<int>(racers.size());
+        racers.push_back(r);
+    }
+    double raceStart = -1.0;
+    std::size_t finishers = 0;
+    const std::int32_t finishLap = game::raceMonitor::totallaps + 1;
+    while (finishers < racers.size()) {
+        rt.frame(kFrame);
+        const double now = rt.time().time;
+        if (raceStart < 0.0) {
+            if (game::raceMonitor::racing) raceStart = now;
+            continue;
+        }
+        for (Racer& r : racers) {
+            if (r.finished || !r.cpm || r.cpm->lap != finishLap) continue;
+            r.finished = true;
+            r.finishTime = static_cast<double>(r.cpm->timeEntered) - raceStart;
+            ++finishers;
+        }
+        if (finishers == racers.size() || now - raceStart > report.timeLimit) break;
+    }
+    report.leaderboard = game::leaderBoard::getPlaces();
+
+    std::stable_sort(racers.begin(), racers.end(), [](const Racer& a, const Racer& b) {
+        if (a.finished != b.finished) return a.finished;
+        if (a.finished && a.finishTime != b.finishTime) return a.finishTime < b.finishTime;
+        return false;
+    });
+    for (std::size_t i = 0; i < racers.size(); ++i) {
+        SimFinisher f;
+        f.place = static_cast<int>(i) + 1;
+        f.name = nameOf(*racers[i].drive);
+        f.car = racers[i].car;
+        f.finished = racers[i].finished;
+        f.finishTime = racers[i].finishTime;
+        report.results.push_back(f);
+    }
+    report.frames = rt.time().frameCount;
+    report.simSeconds = rt.time().time;
+    rt.unloadScenes();
+    report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    report.ok = true;
+    return report;
+}
+
+std::string reportJson(const SimReport& r) {
+    std::string out =
+        "{\"track\":" + std::to_string(r.options.track) + ",\"cars\":" + std::to_string(r.options.cars) +
+        ",\"laps\":" + std::to_string(r.options.laps) + ",\"seed\":" + std::to_string(r.options.seed) +
+        ",\"frames\":" + std::to_string(r.frames) + ",\"sim_seconds\":";
+    appendNumber(out, r.simSeconds);
+    out += ",\"wall_seconds\":";
+    appendNumber(out, r.wallSeconds);
+    out += ",\"results\":[";
+    for (std::size_t i = 0; i < r.results.size(); ++i) {
+        const SimFinisher& f = r.results[i];
+        if (i) out += ',';
+        out += "{\"place\":" + std::to_string(f.place) + ",\"name\":";
+        appendString(out, f.name);
+        out += ",\"car\":";
+        appendString(out, f.car);
+        out += ",\"finish_time\":";
+        if (f.finished)
+            appendNumber(out, f.finishTime);
+        else
+            out += "null";
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+} // namespace tools

@@ -1,0 +1,55 @@
+// The race simulator: a headless quick race of computer cars only, run by the game's own scene and rules.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct SimOptions {
+    int track = 0; // the track index, as "DownTown" holds it
+    int cars = 4;  // cars on the grid; above 4 the simulator lays a larger grid
+    int laps = 1;
+    std::uint64_t seed = 1;
+};
+
+struct SimFinisher {
+    int place = 0;
+    std::string name; // the display name the car raced under
+    std::string car;  // the showroom car
+    bool finished = false;
+    double finishTime = 0.0; // seconds from the end of the countdown to crossing the line
+};
+
+struct SimReport {
+    bool ok = false;
+    std::string error;
+    SimOptions options;
+    std::uint64_t frames = 0;
+    double simSeconds = 0.0;              // game time, countdown included
+    double wallSeconds = 0.0;             // building the scene and racing; varies from run to run
+    double timeLimit = 0.0;               // race seconds after which unfinished cars are given up
+    std::vector<SimFinisher> results;     // crossing order, then cars that did not finish
+    std::vector<std::string> leaderboard; // the race ranking when the last car crossed (or at the limit)
+    bool allFinished() const;
+};
+
+// Seconds of race each lap may take before the simulator gives up on the cars still out.
+inline constexpr double kSimLapLimit = 300.0;
+inline constexpr int kSimMaxCars = 16;
+
+SimReport runRace(const SimOptions& options);
+
+// One line of JSON: track, cars, laps, seed, frames, sim_seconds, wall_seconds and the results.
+std::string reportJson(const SimReport& report);
+
+// `kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S]`: the JSON line on `out`; bad arguments
+// give the usage line on `err` and 2.
+int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+bool parseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+extern const char* const kSimUsage;
+
+} // namespace tools
