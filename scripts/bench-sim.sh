@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Race simulator speed: simulated race seconds per second of CPU, start-up and track building included.
 # Times `kestrune sim --track 0 --cars 4` and `--cars 16` as whole processes on one core, best of a few runs.
-# Usage: scripts/bench-sim.sh [path/to/kestrune]   (default build/kestrune; KESTRUNE_SIM_RUNS=5 runs each)
+# Usage: scripts/bench-sim.sh [BUILD_DIR or path/to/kestrune]   (default build/kestrune; KESTRUNE_SIM_RUNS=5 runs each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${1:-build/kestrune}"
+[[ -d "$bin" ]] && bin="$bin/kestrune" # a build folder, as `make bench` passes it
 runs="${KESTRUNE_SIM_RUNS:-5}"
 core="${KESTRUNE_SIM_CORE:-0}"
 if [[ ! -x "$bin" ]]; then

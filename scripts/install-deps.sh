@@ -7,7 +7,7 @@ pkgs=(
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
   libenet-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth time
 )
 missing=()
 for p in "${pkgs[@]}"; do

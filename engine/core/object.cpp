@@ -21,6 +21,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     c.owner = this;
     componentList.push_back(std::move(component));
     ownerScene->registerComponent(c);
+    ownerScene->changed();
     if (activeCached && c.enabledFlag)
         activateComponent(c);
     else if (activeCached && !c.awoken) {
@@ -56,6 +57,7 @@ void Object::refreshActive() {
     bool now = activeSelfFlag && (!parentObject || parentObject->activeCached) && !destroyPending;
     if (now != activeCached) {
         activeCached = now;
+        ownerScene->changed();
         // Index loop: a hook may add components to this object.
         for (std::size_t i = 0; i < componentList.size(); ++i) {
             Component& c = *componentList[i];

@@ -23,6 +23,7 @@ Scene::~Scene() {
 Object& Scene::createObject(std::string name, Object* parent) {
     auto owned = std::make_unique<Object>(*this, std::move(name));
     Object& o = *owned;
+    changed();
     objectList.push_back(std::move(owned));
     if (parent) {
         o.parentObject = parent;
@@ -35,6 +36,7 @@ Object& Scene::createObject(std::string name, Object* parent) {
 
 void Scene::destroy(Object& object) {
     if (object.destroyPending) return;
+    changed(); // a doomed object leaves the searches at once
     destroyQueue.push_back(&object);
     std::vector<Object*>& subtree = doomedScratch;
     subtree.clear();
@@ -57,18 +59,19 @@ void Scene::flushDestroys() {
                                         [](const std::unique_ptr<Object>& o) { return o->destroyPending; }),
                          objectList.end());
     }
-    if (registryDirty) {
-        registryDirty = false;
-        registry.erase(
-            std::remove_if(registry.begin(), registry.end(), [](Component* c) { return c->destroyedFlag; }),
-            registry.end());
-        startQueue.erase(std::remove_if(startQueue.begin(), startQueue.end(),
-                                        [](Component* c) { return c->destroyedFlag; }),
-                         startQueue.end());
-    }
+    if (registryDirty) pruneDestroyed();
+}
+
+void Scene::pruneDestroyed() {
+    registryDirty = false;
+    auto gone = [](Component* c) { return c->destroyedFlag; };
+    registry.erase(std::remove_if(registry.begin(), registry.end(), gone), registry.end());
+    startQueue.erase(std::remove_if(startQueue.begin(), startQueue.end(), gone), startQueue.end());
+    for (auto& list : hookLists) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
 }
 
 void Scene::destroyNow(std::vector<Object*>& doomed) {
+    changed();
     for (Object* o : doomed) o->destroyPending = true;
     // Disable hooks first, then destroy hooks, so that no destroy hook meets a half-torn neighbour.
     for (Object* o : doomed)
@@ -89,15 +92,7 @@ void Scene::destroyNow(std::vector<Object*>& doomed) {
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
         }
     }
-    if (registryDirty) {
-        registry.erase(
-            std::remove_if(registry.begin(), registry.end(), [](Component* c) { return c->destroyedFlag; }),
-            registry.end());
-        startQueue.erase(std::remove_if(startQueue.begin(), startQueue.end(),
-                                        [](Component* c) { return c->destroyedFlag; }),
-                         startQueue.end());
-        registryDirty = false;
-    }
+    if (registryDirty) pruneDestroyed();
 }
 
 Scene::SearchOrder Scene::searchOrder() const {
@@ -122,10 +117,49 @@ Object* Scene::findWithTag(std::string_view tag, bool includeInactive) const {
 }
 
 void Scene::findAllWithTag(std::string_view tag, std::vector<Object*>& out, bool includeInactive) const {
-    for (const Scene* s : searchOrder())
-        for (auto& o : s->objectList)
-            if (!o->destroyPending && (includeInactive || o->activeCached) && o->tag == tag)
-                out.push_back(o.get());
+    if (includeInactive) {
+        for (const Scene* s : searchOrder())
+            for (auto& o : s->objectList)
+                if (!o->destroyPending && o->tag == tag) out.push_back(o.get());
+        return;
+    }
+    TagCacheEntry* entry = nullptr;
+    for (auto& e : tagCache)
+        if (e.tag == tag) entry = &e;
+    if (!entry) {
+        tagCache.push_back({std::string(tag), ~0ull, ~0ull, {}});
+        entry = &tagCache.back();
+    }
+    if (!cacheValid(entry->version, entry->frame)) {
+        entry->objects.clear();
+        for (const Scene* s : searchOrder())
+            for (auto& o : s->objectList)
+                if (!o->destroyPending && o->activeCached && o->tag == tag) entry->objects.push_back(o.get());
+        stampCache(entry->version, entry->frame);
+    }
+    out.insert(out.end(), entry->objects.begin(), entry->objects.end());
+}
+
+std::uint64_t Scene::searchVersion() const {
+    std::uint64_t v = 0;
+    for (const Scene* s : searchOrder()) v += s->shapeVersion;
+    return v;
+}
+
+bool Scene::cacheValid(std::uint64_t version, std::uint64_t frame) const {
+    return version == searchVersion() && frame == owner->time().frameCount;
+}
+
+void Scene::stampCache(std::uint64_t& version, std::uint64_t& frame) const {
+    version = searchVersion();
+    frame = owner->time().frameCount;
+}
+
+Scene::TypeCacheEntry& Scene::typeCacheEntry(const void* key) const {
+    for (auto& e : typeCache)
+        if (e.key == key) return e;
+    typeCache.push_back({key, ~0ull, ~0ull, nullptr});
+    return typeCache.back();
 }
 
 std::vector<Object*> Scene::rootObjects() const {
@@ -154,23 +188,39 @@ void Scene::runStarts() {
 }
 
 // Components created during a phase wait for the next one: only the ones present now are swept.
-template <class Hook> void Scene::sweep(unsigned char unusedFlag, Hook hook) {
-    std::size_t n = registry.size();
+// Each hook has its own list, from which components that turn out not to override it drop out.
+template <class Hook> void Scene::sweep(int list, unsigned char unusedFlag, Hook hook) {
+    std::vector<Component*>& components = hookLists[list];
+    std::size_t n = components.size();
+    bool prune = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = registry[i];
-        if (!(c->unusedHooks & unusedFlag) && c->startedFlag && c->isActiveAndEnabled()) (c->*hook)();
+        Component* c = components[i];
+        if (c->startedFlag && c->isActiveAndEnabled()) {
+            (c->*hook)();
+            prune |= (c->unusedHooks & unusedFlag) != 0;
+        }
     }
+    if (prune)
+        components.erase(std::remove_if(components.begin(), components.end(),
+                                        [&](Component* c) { return (c->unusedHooks & unusedFlag) != 0; }),
+                         components.end());
 }
 
-void Scene::runFixedUpdate() { sweep(Component::FixedUpdateHook, &Component::fixedUpdate); }
+void Scene::runFixedUpdate() {
+    sweep(0, Component::FixedUpdateHook, &Component::fixedUpdate);
+}
 
 void Scene::runSystemsFixedStep(float dt) {
     for (auto& s : systems) s->fixedStep(dt);
 }
 
-void Scene::runUpdate() { sweep(Component::UpdateHook, &Component::update); }
+void Scene::runUpdate() {
+    sweep(1, Component::UpdateHook, &Component::update);
+}
 
-void Scene::runLateUpdate() { sweep(Component::LateUpdateHook, &Component::lateUpdate); }
+void Scene::runLateUpdate() {
+    sweep(2, Component::LateUpdateHook, &Component::lateUpdate);
+}
 
 void Scene::runBeforeRender() {
     for (auto& s : systems) s->beforeRender();
@@ -180,6 +230,8 @@ void Scene::transferRoot(Object& root, Scene& target) {
     if (root.parentObject || &target == this) return;
     std::vector<Object*> subtree;
     collectSubtree(root, subtree);
+    changed();
+    target.changed();
     for (Object* o : subtree) {
         auto it = std::find_if(objectList.begin(), objectList.end(),
                                [&](const std::unique_ptr<Object>& p) { return p.get() == o; });
@@ -189,7 +241,9 @@ void Scene::transferRoot(Object& root, Scene& target) {
         o->ownerScene = &target;
         for (auto& c : o->componentList) {
             registry.erase(std::remove(registry.begin(), registry.end(), c.get()), registry.end());
-            target.registry.push_back(c.get());
+            for (auto& list : hookLists)
+                list.erase(std::remove(list.begin(), list.end(), c.get()), list.end());
+            target.registerComponent(*c);
             if (c->startQueued) {
                 startQueue.erase(std::remove(startQueue.begin(), startQueue.end(), c.get()),
                                  startQueue.end());

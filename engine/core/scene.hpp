@@ -1,6 +1,7 @@
 // Scene: the objects of one loaded scene, their search, and the per-scene systems (such as physics).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,11 +48,15 @@ public:
         return out;
     }
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
-        for (const Scene* s : searchOrder())
-            for (Component* c : s->registry)
-                if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
-                    if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        if (includeInactive) return findFirst<T>(true);
+        // Several components ask for the scene's one monitor every frame: remember the answer until
+        // the scene's objects or their activity change, or the frame ends.
+        TypeCacheEntry& e = typeCacheEntry(typeKey<T>());
+        if (!cacheValid(e.version, e.frame)) {
+            e.result = findFirst<T>(false);
+            stampCache(e.version, e.frame);
+        }
+        return static_cast<T*>(e.result);
     }
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -93,6 +98,35 @@ public:
 private:
     friend class Object;
     friend class Component;
+    template <class T> T* findFirst(bool includeInactive) const {
+        for (const Scene* s : searchOrder())
+            for (Component* c : s->registry)
+                if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
+                    if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T> static const void* typeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    // Search results of the active objects, valid while neither scene searched has changed shape and the
+    // frame is the same (a tag or name changed in place shows from the next frame on).
+    struct TagCacheEntry {
+        std::string tag;
+        std::uint64_t version = ~0ull, frame = ~0ull;
+        std::vector<Object*> objects;
+    };
+    struct TypeCacheEntry {
+        const void* key = nullptr;
+        std::uint64_t version = ~0ull, frame = ~0ull;
+        Component* result = nullptr;
+    };
+    TypeCacheEntry& typeCacheEntry(const void* key) const;
+    bool cacheValid(std::uint64_t version, std::uint64_t frame) const;
+    void stampCache(std::uint64_t& version, std::uint64_t& frame) const;
+    std::uint64_t searchVersion() const;
+    void changed() { ++shapeVersion; }
+
     struct SearchOrder {
         const Scene* scenes[2];
         int count;
@@ -101,8 +135,12 @@ private:
     };
     SearchOrder searchOrder() const;
     void queueStart(Component& c);
-    template <class Hook> void sweep(unsigned char unusedFlag, Hook hook);
-    void registerComponent(Component& c) { registry.push_back(&c); }
+    template <class Hook> void sweep(int list, unsigned char unusedFlag, Hook hook);
+    void pruneDestroyed();
+    void registerComponent(Component& c) {
+        registry.push_back(&c);
+        for (auto& list : hookLists) list.push_back(&c);
+    }
     void collectSubtree(Object& o, std::vector<Object*>& out);
     void destroyNow(std::vector<Object*>& doomed);
 
@@ -110,12 +148,16 @@ private:
     int sceneIndex;
     std::string sceneName;
     std::vector<std::unique_ptr<Object>> objectList;
-    std::vector<Component*> registry; // every live component, in creation order
+    std::vector<Component*> registry;     // every live component, in creation order
+    std::vector<Component*> hookLists[3]; // fixedUpdate, update, lateUpdate: who may still use each
     std::vector<Component*> startQueue;
     std::vector<Object*> destroyQueue;
     std::vector<Object*> doomedScratch;
     std::vector<std::unique_ptr<SceneSystem>> systems;
     bool registryDirty = false;
+    std::uint64_t shapeVersion = 0; // bumped on every creation, destruction and change of activity
+    mutable std::vector<TagCacheEntry> tagCache;
+    mutable std::vector<TypeCacheEntry> typeCache;
 };
 
 } // namespace engine
