@@ -97,3 +97,25 @@ TEST_F(Scenes, SearchSkipsInactiveUnlessAsked) {
     EXPECT_EQ(parent.findChild("kid"), &kid);
     EXPECT_EQ(parent.getComponentInChildren<Other>(), kid.getComponent<Other>());
 }
+
+TEST_F(Scenes, RepeatedSearchesFollowCreationActivityAndDestruction) {
+    Scene& s = *rt.activeScene();
+    auto tagged = [&] { return s.findAllWithTag("cp").size(); };
+    EXPECT_EQ(tagged(), 0u);
+    Object& a = s.createObject("a1");
+    a.tag = "cp";
+    Object& b = s.createObject("b1");
+    b.tag = "cp";
+    EXPECT_EQ(tagged(), 2u); // the same frame: creation is seen at once
+    b.setActive(false);
+    EXPECT_EQ(tagged(), 1u);
+    EXPECT_EQ(s.findObjectOfType<Other>(), nullptr);
+    Other& other = b.addComponent<Other>();
+    b.setActive(true);
+    EXPECT_EQ(s.findObjectOfType<Other>(), &other);
+    a.destroy();
+    EXPECT_EQ(tagged(), 1u);
+    b.tag = "renamed"; // a tag changed in place shows from the next frame on
+    rt.frame(0.016f);
+    EXPECT_EQ(tagged(), 0u);
+}
