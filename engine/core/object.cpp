@@ -2,12 +2,24 @@
 #include "engine/core/object.hpp"
 
 #include <algorithm>
+#include <ostream>
 
 #include "engine/core/component.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
+
+Tag& Tag::operator=(std::string_view text) {
+    if (value == text) return *this;
+    value.assign(text);
+    owner->scene().changed();
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const Tag& tag) {
+    return out << tag.str();
+}
 
 Object::Object(Scene& scene, std::string n) : name(std::move(n)), ownerScene(&scene) {}
 Object::~Object() = default;

@@ -1,6 +1,7 @@
 // Object: a named, tagged node of a scene with a transform, ordered children and components.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,29 @@ namespace engine {
 class Component;
 class Scene;
 class Runtime;
+class Object;
+
+// An object's tag: reads and compares like a string; assigning one tells the scene, whose tag searches
+// are remembered between frames.
+class Tag {
+public:
+    explicit Tag(Object& owner) : owner(&owner) {}
+    Tag(const Tag&) = delete;
+    Tag& operator=(const Tag& other) { return *this = other.value; }
+    Tag& operator=(std::string_view text);
+    Tag& operator=(const char* text) { return *this = std::string_view(text); }
+    Tag& operator=(const std::string& text) { return *this = std::string_view(text); }
+    operator const std::string&() const { return value; }
+    const std::string& str() const { return value; }
+    bool operator==(std::string_view text) const { return value == text; }
+    bool operator==(const char* text) const { return value == text; }
+    bool operator==(const std::string& text) const { return value == text; }
+    friend std::ostream& operator<<(std::ostream& out, const Tag& tag);
+
+private:
+    Object* owner;
+    std::string value = "Untagged";
+};
 
 class Object {
 public:
@@ -23,7 +47,7 @@ public:
     ~Object();
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag{*this};
     Transform transform;
 
     Scene& scene() const { return *ownerScene; }

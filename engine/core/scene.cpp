@@ -62,6 +62,38 @@ void Scene::flushDestroys() {
     if (registryDirty) pruneDestroyed();
 }
 
+namespace {
+
+// Which per-frame hooks a component leaves at the default, found without calling them where the compiler
+// can tell (GCC resolves a bound virtual member to its address); elsewhere the defaults mark themselves
+// on their first call.
+unsigned char defaultHooks(Component& c) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    static Component base;
+    unsigned char flags = 0;
+    if ((void*)(c.*(&Component::fixedUpdate)) == (void*)(base.*(&Component::fixedUpdate))) flags |= 1;
+    if ((void*)(c.*(&Component::update)) == (void*)(base.*(&Component::update))) flags |= 2;
+    if ((void*)(c.*(&Component::lateUpdate)) == (void*)(base.*(&Component::lateUpdate))) flags |= 4;
+    return flags;
+#pragma GCC diagnostic pop
+#else
+    (void)c;
+    return 0;
+#endif
+}
+
+} // namespace
+
+void Scene::registerComponent(Component& c) {
+    registry.push_back(&c);
+    c.unusedHooks |= defaultHooks(c);
+    if (!(c.unusedHooks & Component::FixedUpdateHook)) hookLists[0].push_back(&c);
+    if (!(c.unusedHooks & Component::UpdateHook)) hookLists[1].push_back(&c);
+    if (!(c.unusedHooks & Component::LateUpdateHook)) hookLists[2].push_back(&c);
+}
+
 void Scene::pruneDestroyed() {
     registryDirty = false;
     auto gone = [](Component* c) { return c->destroyedFlag; };
@@ -146,8 +178,8 @@ std::uint64_t Scene::searchVersion() const {
     return v;
 }
 
-bool Scene::cacheValid(std::uint64_t version, std::uint64_t frame) const {
-    return version == searchVersion() && frame == owner->time().frameCount;
+bool Scene::cacheValid(std::uint64_t version, std::uint64_t) const {
+    return version == searchVersion();
 }
 
 void Scene::stampCache(std::uint64_t& version, std::uint64_t& frame) const {

@@ -50,7 +50,7 @@ public:
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
         if (includeInactive) return findFirst<T>(true);
         // Several components ask for the scene's one monitor every frame: remember the answer until
-        // the scene's objects or their activity change, or the frame ends.
+        // the scene's objects, their components or their activity change.
         TypeCacheEntry& e = typeCacheEntry(typeKey<T>());
         if (!cacheValid(e.version, e.frame)) {
             e.result = findFirst<T>(false);
@@ -98,6 +98,7 @@ public:
 private:
     friend class Object;
     friend class Component;
+    friend class Tag;
     template <class T> T* findFirst(bool includeInactive) const {
         for (const Scene* s : searchOrder())
             for (Component* c : s->registry)
@@ -109,8 +110,8 @@ private:
         static const char key = 0;
         return &key;
     }
-    // Search results of the active objects, valid while neither scene searched has changed shape and the
-    // frame is the same (a tag or name changed in place shows from the next frame on).
+    // Search results of the active objects, valid while neither scene searched has changed: an object
+    // created, destroyed, (de)activated, retagged, or a component added.
     struct TagCacheEntry {
         std::string tag;
         std::uint64_t version = ~0ull, frame = ~0ull;
@@ -137,10 +138,7 @@ private:
     void queueStart(Component& c);
     template <class Hook> void sweep(int list, unsigned char unusedFlag, Hook hook);
     void pruneDestroyed();
-    void registerComponent(Component& c) {
-        registry.push_back(&c);
-        for (auto& list : hookLists) list.push_back(&c);
-    }
+    void registerComponent(Component& c);
     void collectSubtree(Object& o, std::vector<Object*>& out);
     void destroyNow(std::vector<Object*>& doomed);
 

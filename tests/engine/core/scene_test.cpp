@@ -115,7 +115,9 @@ TEST_F(Scenes, RepeatedSearchesFollowCreationActivityAndDestruction) {
     EXPECT_EQ(s.findObjectOfType<Other>(), &other);
     a.destroy();
     EXPECT_EQ(tagged(), 1u);
-    b.tag = "renamed"; // a tag changed in place shows from the next frame on
-    rt.frame(0.016f);
+    b.tag = "renamed";
     EXPECT_EQ(tagged(), 0u);
+    rt.frame(0.016f);
+    b.tag = "cp";
+    EXPECT_EQ(tagged(), 1u);
 }
