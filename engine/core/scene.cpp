@@ -159,15 +159,15 @@ void Scene::findAllWithTag(std::string_view tag, std::vector<Object*>& out, bool
     for (auto& e : tagCache)
         if (e.tag == tag) entry = &e;
     if (!entry) {
-        tagCache.push_back({std::string(tag), ~0ull, ~0ull, {}});
+        tagCache.push_back({std::string(tag), ~0ull, {}});
         entry = &tagCache.back();
     }
-    if (!cacheValid(entry->version, entry->frame)) {
+    if (entry->version != searchVersion()) {
         entry->objects.clear();
         for (const Scene* s : searchOrder())
             for (auto& o : s->objectList)
                 if (!o->destroyPending && o->activeCached && o->tag == tag) entry->objects.push_back(o.get());
-        stampCache(entry->version, entry->frame);
+        entry->version = searchVersion();
     }
     out.insert(out.end(), entry->objects.begin(), entry->objects.end());
 }
@@ -178,19 +178,10 @@ std::uint64_t Scene::searchVersion() const {
     return v;
 }
 
-bool Scene::cacheValid(std::uint64_t version, std::uint64_t) const {
-    return version == searchVersion();
-}
-
-void Scene::stampCache(std::uint64_t& version, std::uint64_t& frame) const {
-    version = searchVersion();
-    frame = owner->time().frameCount;
-}
-
 Scene::TypeCacheEntry& Scene::typeCacheEntry(const void* key) const {
     for (auto& e : typeCache)
         if (e.key == key) return e;
-    typeCache.push_back({key, ~0ull, ~0ull, nullptr});
+    typeCache.push_back({key, ~0ull, nullptr});
     return typeCache.back();
 }
 

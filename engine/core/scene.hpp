@@ -52,9 +52,9 @@ public:
         // Several components ask for the scene's one monitor every frame: remember the answer until
         // the scene's objects, their components or their activity change.
         TypeCacheEntry& e = typeCacheEntry(typeKey<T>());
-        if (!cacheValid(e.version, e.frame)) {
+        if (e.version != searchVersion()) {
             e.result = findFirst<T>(false);
-            stampCache(e.version, e.frame);
+            e.version = searchVersion();
         }
         return static_cast<T*>(e.result);
     }
@@ -114,17 +114,15 @@ private:
     // created, destroyed, (de)activated, retagged, or a component added.
     struct TagCacheEntry {
         std::string tag;
-        std::uint64_t version = ~0ull, frame = ~0ull;
+        std::uint64_t version = ~0ull;
         std::vector<Object*> objects;
     };
     struct TypeCacheEntry {
         const void* key = nullptr;
-        std::uint64_t version = ~0ull, frame = ~0ull;
+        std::uint64_t version = ~0ull;
         Component* result = nullptr;
     };
     TypeCacheEntry& typeCacheEntry(const void* key) const;
-    bool cacheValid(std::uint64_t version, std::uint64_t frame) const;
-    void stampCache(std::uint64_t& version, std::uint64_t& frame) const;
     std::uint64_t searchVersion() const;
     void changed() { ++shapeVersion; }
 
