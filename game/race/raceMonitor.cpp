@@ -246,9 +246,11 @@ void raceMonitor::writeCheckpointCounter() {
     if (!totalCheckPoints || !cpManager) return;
     char buffer[32];
     char* end = buffer + sizeof(buffer);
-    auto first = std::to_chars(buffer, end, cpManager->checkPoint);
+    auto first = std::to_chars(buffer, end - 1, cpManager->checkPoint);
+    if (first.ec != std::errc()) return;
     *first.ptr++ = '/';
     auto second = std::to_chars(first.ptr, end, cpManager->checkPointCount);
+    if (second.ec != std::errc()) return;
     const std::string_view text(buffer, static_cast<std::size_t>(second.ptr - buffer));
     if (totalCheckPoints->text != text) totalCheckPoints->text.assign(text);
 }

@@ -97,8 +97,8 @@ TEST_F(NameTags, CareerTagNeitherRegistersNorReports) {
 }
 
 TEST_F(NameTags, ReportsProgressAndShowsThePlace) {
-    Tag a = makeTag("Ana", {-3, 0, 10});
-    Tag b = makeTag("Bo", {3, 0, 10});
+    [[maybe_unused]] Tag a = makeTag("Ana", {-3, 0, 10});
+    [[maybe_unused]] Tag b = makeTag("Bo", {3, 0, 10});
     // Each tag ranks against the others' reports of the frame before: two frames settle the texts.
     frame();
     frame();
@@ -153,8 +153,8 @@ TEST_F(NameTags, ResultsRowsShowTheFirstFourAndKeepTheRest) {
     frame(); // the display resets the table at start
     EXPECT_TRUE(leaderBoard::lb.empty());
 
-    Tag a = makeTag("Ana", {0, 0, 10});
-    Tag b = makeTag("Bo", {0, 0, 12});
+    [[maybe_unused]] Tag a = makeTag("Ana", {0, 0, 10});
+    [[maybe_unused]] Tag b = makeTag("Bo", {0, 0, 12});
     frame();
     frame();
     EXPECT_EQ(rows[0]->text, "Ana");
@@ -162,7 +162,7 @@ TEST_F(NameTags, ResultsRowsShowTheFirstFourAndKeepTheRest) {
     EXPECT_EQ(rows[2]->text, "old");
     EXPECT_EQ(rows[3]->text, "old");
 
-    Tag c = makeTag("Cy", {0, 0, 14});
+    [[maybe_unused]] Tag c = makeTag("Cy", {0, 0, 14});
     Tag d = makeTag("Dee", {0, 0, 16});
     Tag e = makeTag("Eve", {0, 0, 18});
     e.cpm->lap = 1;
