@@ -1,4 +1,5 @@
-// Physics step cost: four-wheel cars driving on a bumpy 20,000-triangle mesh, and heap allocations per step.
+// Physics step cost: four-wheel cars driving on a bumpy 20,000-triangle mesh or on a road of box tiles, and
+// heap allocations per step.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -74,6 +75,22 @@ void bumpyGround(Scene& scene) {
         }
 }
 
+// A 24 x 24 floor of 10 m box tiles, each turned a little about the vertical: wheels on boxes, as on the race
+// tracks, where every wheel ray meets a box or two.
+void boxGround(Scene& scene) {
+    constexpr int tiles = 24;
+    constexpr float size = 10.0f;
+    const float half = tiles * size * 0.5f;
+    for (int z = 0; z < tiles; ++z)
+        for (int x = 0; x < tiles; ++x) {
+            Object& o = scene.createObject("tile");
+            const float yaw = 0.05f * std::sin(x * 1.3f + z * 0.7f);
+            o.transform.setPositionAndRotation({x * size - half, -0.5f, z * size - half},
+                                               glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+            o.addComponent<BoxCollider>().size = {size + 0.6f, 1.0f, size + 0.6f};
+        }
+}
+
 struct Race {
     static constexpr float radius = 30.0f; // each car laps its own circle, 14 m/s: about 0.7 g of cornering
     static constexpr float speed = 14.0f;
@@ -81,13 +98,13 @@ struct Race {
     std::vector<physics_test::WheelRig> cars;
     std::vector<glm::vec3> centres;
 
-    explicit Race(int count) {
+    explicit Race(int count, void (*ground)(Scene&) = bumpyGround) {
         btAlignedAllocSetCustom(bulletAlloc, bulletFree);
         rt.sceneList().add(0, "Bench", [](Scene&) {});
         rt.loadSceneImmediately(0);
         rt.time().fixedDeltaTime = kPhysicsStep;
         Scene& scene = *rt.activeScene();
-        bumpyGround(scene);
+        ground(scene);
         cars.reserve(count);
         for (int i = 0; i < count; ++i) {
             glm::vec3 centre{(i % 4) * 70.0f - 105.0f, 0.0f, (i / 4) * 70.0f - 105.0f};
@@ -123,8 +140,7 @@ struct Race {
     PhysicsWorld& world() { return rt.activeScene()->system<PhysicsWorld>(); }
 };
 
-void PhysicsStep(benchmark::State& state) {
-    Race race(static_cast<int>(state.range(0)));
+void measureSteps(benchmark::State& state, Race& race) {
     long steps = 0;
     const long before = allocations.load();
     const auto start = std::chrono::steady_clock::now();
@@ -139,9 +155,24 @@ void PhysicsStep(benchmark::State& state) {
     // CPU per simulated second at the fixed step: the unit of the race simulator's budget.
     state.counters["us_per_sim_s"] = steps ? seconds * 1e6 / (steps * kPhysicsStep) : 0.0;
 }
+void PhysicsStep(benchmark::State& state) {
+    Race race(static_cast<int>(state.range(0)));
+    measureSteps(state, race);
+}
 BENCHMARK(PhysicsStep)
     ->Arg(4)
     ->Arg(8)
+    ->Arg(16)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void PhysicsStepOnBoxes(benchmark::State& state) {
+    Race race(static_cast<int>(state.range(0)), boxGround);
+    measureSteps(state, race);
+}
+BENCHMARK(PhysicsStepOnBoxes)
+    ->Arg(4)
     ->Arg(16)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

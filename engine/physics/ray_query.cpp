@@ -11,6 +11,41 @@ namespace engine {
 
 namespace {
 
+enum class BoxRay { Miss, Hit, Inside };
+
+// Slab test against a box in its own frame. Wheels rest on boxes; the iterative convex cast leaves
+// millimetres of noise there that a stiff spring turns into jitter.
+BoxRay exactBoxHit(const btBoxShape& box, const btTransform& frame, const btVector3& from,
+                   const btVector3& to, float& fraction, btVector3& normal) {
+    const btTransform inv = frame.inverse();
+    const btVector3 a = inv * from;
+    const btVector3 d = inv * to - a;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    float enter = 0.0f, leave = 1.0f;
+    int axis = -1;
+    float sign = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (a[i] < -half[i] || a[i] > half[i]) return BoxRay::Miss;
+            continue;
+        }
+        float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        float s = -1.0f;
+        if (t0 > t1) std::swap(t0, t1), s = 1.0f;
+        if (t0 > enter) enter = t0, axis = i, sign = s;
+        leave = std::min(leave, t1);
+        if (enter > leave) return BoxRay::Miss;
+    }
+    if (axis < 0) return BoxRay::Inside;
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    fraction = enter;
+    normal = frame.getBasis() * n;
+    return BoxRay::Hit;
+}
+
+// Boxes are answered exactly while the broadphase walks the ray, so the costly convex cast only runs for
+// other shapes and for rays that start inside a box (those keep what Bullet finds).
 struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     FilteredRayCallback(const btVector3& from, const btVector3& to, const RigidBody* skip, bool triggers)
         : ClosestRayResultCallback(from, to), ignore(skip), hitTriggers(triggers) {
@@ -23,50 +58,68 @@ struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
             return false;
-        return !ignore || bodyOf(o) != ignore;
+        if (ignore && bodyOf(o) == ignore) return false;
+        return !testBoxes(o);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         // Compounds report the child they hit as the triangle index.
         childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        exact = false;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+    // True when the object is made of boxes only and has been answered here. Bullet's walk only offers
+    // needsCollision to change the result, hence the const_cast onto this callback's own hit fields.
+    bool testBoxes(const btCollisionObject* o) const {
+        const btCollisionShape* shape = o->getCollisionShape();
+        const btTransform& frame = o->getWorldTransform();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            float f;
+            btVector3 n;
+            const BoxRay r = exactBoxHit(*static_cast<const btBoxShape*>(shape), frame, m_rayFromWorld,
+                                         m_rayToWorld, f, n);
+            if (r == BoxRay::Inside) return false;
+            if (r == BoxRay::Hit) const_cast<FilteredRayCallback*>(this)->take(o, -1, f, n);
+            return true;
+        }
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        const int count = compound->getNumChildShapes();
+        for (int i = 0; i < count; ++i)
+            if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        // Look first, commit after: an inside start anywhere hands the whole object back to Bullet.
+        float best = m_closestHitFraction;
+        int bestChild = -1;
+        btVector3 bestNormal(0, 1, 0);
+        for (int i = 0; i < count; ++i) {
+            float f;
+            btVector3 n;
+            const BoxRay r =
+                exactBoxHit(*static_cast<const btBoxShape*>(compound->getChildShape(i)),
+                            frame * compound->getChildTransform(i), m_rayFromWorld, m_rayToWorld, f, n);
+            if (r == BoxRay::Inside) return false;
+            if (r == BoxRay::Hit && f < best) best = f, bestChild = i, bestNormal = n;
+        }
+        if (bestChild >= 0) const_cast<FilteredRayCallback*>(this)->take(o, bestChild, best, bestNormal);
+        return true;
+    }
+
+    void take(const btCollisionObject* o, int child, float f, const btVector3& n) {
+        if (!(f < m_closestHitFraction)) return;
+        m_closestHitFraction = f;
+        m_collisionObject = o;
+        m_hitNormalWorld = n;
+        m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, f);
+        childIndex = child;
+        exact = true;
     }
 
     const RigidBody* ignore;
     bool hitTriggers;
     int childIndex = -1;
+    bool exact = false;
 };
-
-// Slab test against a box in its own frame. Wheels rest on boxes; the iterative convex cast leaves
-// millimetres of noise there that a stiff spring turns into jitter.
-bool exactBoxHit(const btBoxShape& box, const btTransform& frame, const btVector3& from, const btVector3& to,
-                 float& fraction, btVector3& normal) {
-    const btTransform inv = frame.inverse();
-    const btVector3 a = inv * from;
-    const btVector3 d = inv * to - a;
-    const btVector3 half = box.getHalfExtentsWithMargin();
-    float enter = 0.0f, leave = 1.0f;
-    int axis = -1;
-    float sign = 1.0f;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-12f) {
-            if (a[i] < -half[i] || a[i] > half[i]) return false;
-            continue;
-        }
-        float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
-        float s = -1.0f;
-        if (t0 > t1) std::swap(t0, t1), s = 1.0f;
-        if (t0 > enter) enter = t0, axis = i, sign = s;
-        leave = std::min(leave, t1);
-        if (enter > leave) return false;
-    }
-    if (axis < 0) return false; // starts inside: keep what Bullet found
-    btVector3 n(0, 0, 0);
-    n[axis] = sign;
-    fraction = enter;
-    normal = frame.getBasis() * n;
-    return true;
-}
 
 } // namespace
 
@@ -78,20 +131,24 @@ bool castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to
     out.fraction = cb.m_closestHitFraction;
     btVector3 n = cb.m_hitNormalWorld;
     const btCollisionObject* o = cb.m_collisionObject;
-    const btCollisionShape* shape = o->getCollisionShape();
-    btTransform frame = o->getWorldTransform();
-    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && cb.childIndex >= 0) {
-        auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (cb.childIndex < compound->getNumChildShapes()) {
-            frame = frame * compound->getChildTransform(cb.childIndex);
-            shape = compound->getChildShape(cb.childIndex);
+    if (!cb.exact) {
+        // Bullet's own hit: still refine it when it landed on a box.
+        const btCollisionShape* shape = o->getCollisionShape();
+        btTransform frame = o->getWorldTransform();
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && cb.childIndex >= 0) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (cb.childIndex < compound->getNumChildShapes()) {
+                frame = frame * compound->getChildTransform(cb.childIndex);
+                shape = compound->getChildShape(cb.childIndex);
+            }
         }
-    }
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        float f;
-        btVector3 exactNormal;
-        if (exactBoxHit(*static_cast<const btBoxShape*>(shape), frame, from, to, f, exactNormal))
-            out.fraction = f, n = exactNormal;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            float f;
+            btVector3 exactNormal;
+            if (exactBoxHit(*static_cast<const btBoxShape*>(shape), frame, from, to, f, exactNormal) ==
+                BoxRay::Hit)
+                out.fraction = f, n = exactNormal;
+        }
     }
     out.point = from.lerp(to, out.fraction);
     out.normal = n.length2() > 1e-12f ? n.normalized() : btVector3(0, 1, 0);
