@@ -2,6 +2,7 @@
 #include "engine/audio/synth.hpp"
 
 #include <cmath>
+#include <complex>
 
 #include "engine/audio/synth_dsp.hpp"
 
@@ -72,15 +73,30 @@ AudioClip tyreSqueal() {
     std::vector<float> hiss = bandNoise(count + fade, 2600.0, 2.0, 0x5eed3u);
     foldLoopSeam(hiss, fade);
     std::vector<float> buf(count);
+    // The slow wobbles turn as phasors, one multiplication a sample, and the overtones come from the
+    // carrier's sine and cosine by the angle formulas: the clip is made at every start of the game.
+    auto phasor = [](double hz) {
+        return std::complex<double>(std::cos(TwoPi * hz / SampleRate), std::sin(TwoPi * hz / SampleRate));
+    };
+    const std::complex<double> step1 = phasor(wobble1), step2 = phasor(wobble2), stepA = phasor(3.5),
+                               stepB = phasor(9.0);
+    std::complex<double> w1(1.0, 0.0), w2(1.0, 0.0), fa(1.0, 0.0), fb(1.0, 0.0);
+    const double c07 = std::cos(0.7), s07 = std::sin(0.7), c19 = std::cos(1.9), s19 = std::sin(1.9);
     for (int i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / SampleRate;
         // Phase of a frequency carrier + 60 sin(2π wobble1 t) + 35 sin(2π wobble2 t), integrated.
-        double cycles = carrier * t + 60.0 * (1.0 - std::cos(TwoPi * wobble1 * t)) / (TwoPi * wobble1) +
-                        35.0 * (1.0 - std::cos(TwoPi * wobble2 * t)) / (TwoPi * wobble2);
-        double tone = std::sin(TwoPi * cycles) + 0.35 * std::sin(TwoPi * 2.0 * cycles + 0.7) +
-                      0.12 * std::sin(TwoPi * 3.0 * cycles + 1.9);
-        double flutter = 0.8 + 0.2 * std::sin(TwoPi * 3.5 * t) * std::sin(TwoPi * 9.0 * t);
+        double cycles = carrier * t + 60.0 * (1.0 - w1.real()) / (TwoPi * wobble1) +
+                        35.0 * (1.0 - w2.real()) / (TwoPi * wobble2);
+        double s1 = std::sin(TwoPi * cycles), c1 = std::cos(TwoPi * cycles);
+        double s2 = 2.0 * s1 * c1, c2 = c1 * c1 - s1 * s1;
+        double s3 = s1 * (3.0 - 4.0 * s1 * s1), c3 = c1 * (4.0 * c1 * c1 - 3.0);
+        double tone = s1 + 0.35 * (s2 * c07 + c2 * s07) + 0.12 * (s3 * c19 + c3 * s19);
+        double flutter = 0.8 + 0.2 * fa.imag() * fb.imag();
         buf[i] = static_cast<float>(tone * flutter + 1.8 * hiss[i]);
+        w1 *= step1;
+        w2 *= step2;
+        fa *= stepA;
+        fb *= stepB;
     }
     return toClip("tyreSqueal", buf, 0.7f);
 }
