@@ -124,47 +124,47 @@ private:
     std::string error;
 };
 
-CarSpec readCar(const json& car, const std::string& file, int index, std::string& error) {
-    CarSpec spec;
-    spec.index = index;
+CarModel readCar(const json& car, const std::string& file, int index, std::string& error) {
+    CarModel model;
+    model.index = index;
     FieldReader r(car, file, index);
     using Range = FieldReader::Range;
 
-    r.text("key", spec.key);
-    if (!r.failed()) r.setName(spec.key);
-    r.text("name", spec.name);
-    r.integer("price", spec.price, 0);
-    r.vec3("colour", spec.colour, Range::NonNegative, true);
+    r.text("key", model.key);
+    if (!r.failed()) r.setName(model.key);
+    r.text("name", model.name);
+    r.integer("price", model.price, 0);
+    r.vec3("colour", model.colour, Range::NonNegative, true);
 
-    r.vec3("bodySize", spec.bodySize, Range::Positive, true);
-    r.number("mass", spec.mass, Range::Positive, true);
-    r.vec3("centerOfMass", spec.centerOfMass, Range::Any, false);
-    r.number("drag", spec.drag, Range::NonNegative);
-    r.number("angularDrag", spec.angularDrag, Range::NonNegative);
+    r.vec3("bodySize", model.bodySize, Range::Positive, true);
+    r.number("mass", model.mass, Range::Positive, true);
+    r.vec3("centerOfMass", model.centerOfMass, Range::Any, false);
+    r.number("drag", model.drag, Range::NonNegative);
+    r.number("angularDrag", model.angularDrag, Range::NonNegative);
 
-    r.number("torque", spec.torque, Range::Positive, true);
-    r.number("maxSpeed", spec.maxSpeed, Range::Positive, true);
-    r.number("maxBrakeTorque", spec.maxBrakeTorque, Range::NonNegative, true);
-    r.number("maxSteerAngle", spec.maxSteerAngle, Range::Positive);
-    r.number("antiRoll", spec.antiRollForce, Range::NonNegative);
+    r.number("torque", model.torque, Range::Positive, true);
+    r.number("maxSpeed", model.maxSpeed, Range::Positive, true);
+    r.number("maxBrakeTorque", model.maxBrakeTorque, Range::NonNegative, true);
+    r.number("maxSteerAngle", model.maxSteerAngle, Range::Positive);
+    r.number("antiRoll", model.antiRollForce, Range::NonNegative);
 
     if (const json* wheel = r.find(car, "wheel", "wheel", true)) {
         if (!wheel->is_object()) {
             r.fail("wheel", "must be an object");
         } else {
-            r.number(*wheel, "radius", "wheel.radius", spec.wheelRadius, Range::Positive, true);
-            r.number(*wheel, "width", "wheel.width", spec.wheelWidth, Range::Positive);
-            r.number(*wheel, "mass", "wheel.mass", spec.wheelMass, Range::Positive);
-            r.number(*wheel, "suspensionDistance", "wheel.suspensionDistance", spec.suspensionDistance,
+            r.number(*wheel, "radius", "wheel.radius", model.wheelRadius, Range::Positive, true);
+            r.number(*wheel, "width", "wheel.width", model.wheelWidth, Range::Positive);
+            r.number(*wheel, "mass", "wheel.mass", model.wheelMass, Range::Positive);
+            r.number(*wheel, "suspensionDistance", "wheel.suspensionDistance", model.suspensionDistance,
                      Range::Positive);
-            r.number(*wheel, "spring", "wheel.spring", spec.suspensionSpring.spring, Range::Positive);
-            r.number(*wheel, "damper", "wheel.damper", spec.suspensionSpring.damper, Range::NonNegative);
-            r.number(*wheel, "targetPosition", "wheel.targetPosition", spec.suspensionSpring.targetPosition,
+            r.number(*wheel, "spring", "wheel.spring", model.suspensionSpring.spring, Range::Positive);
+            r.number(*wheel, "damper", "wheel.damper", model.suspensionSpring.damper, Range::NonNegative);
+            r.number(*wheel, "targetPosition", "wheel.targetPosition", model.suspensionSpring.targetPosition,
                      Range::NonNegative);
-            if (!r.failed() && spec.suspensionSpring.targetPosition > 1.0f)
+            if (!r.failed() && model.suspensionSpring.targetPosition > 1.0f)
                 r.fail("wheel.targetPosition", "must lie between 0 and 1");
-            r.curve(*wheel, "forwardFriction", spec.forwardFriction);
-            r.curve(*wheel, "sidewaysFriction", spec.sidewaysFriction);
+            r.curve(*wheel, "forwardFriction", model.forwardFriction);
+            r.curve(*wheel, "sidewaysFriction", model.sidewaysFriction);
         }
     }
 
@@ -177,11 +177,12 @@ CarSpec readCar(const json& car, const std::string& file, int index, std::string
                        std::to_string(wheels->size()));
         else
             for (int i = 0; i < 4 && !r.failed(); ++i)
-                r.vec3((*wheels)[i], "wheels[" + std::to_string(i) + "]", spec.wheelPositions[i], Range::Any);
+                r.vec3((*wheels)[i], "wheels[" + std::to_string(i) + "]", model.wheelPositions[i],
+                       Range::Any);
     }
 
     if (r.failed()) error = r.message();
-    return spec;
+    return model;
 }
 
 } // namespace
@@ -225,16 +226,16 @@ CarCatalog parseCarCatalog(std::string_view text, const std::string& file) {
         json merged = defaults;
         merged.merge_patch(entry);
         std::string error;
-        CarSpec spec = readCar(merged, file, index, error);
-        if (error.empty() && !keys.insert(spec.key).second)
-            error = file + ": car " + std::to_string(index) + " \"" + spec.key +
+        CarModel model = readCar(merged, file, index, error);
+        if (error.empty() && !keys.insert(model.key).second)
+            error = file + ": car " + std::to_string(index) + " \"" + model.key +
                     "\": field \"key\" repeats an earlier car's key";
         if (!error.empty()) {
             out.error = error;
             out.cars.clear(); // all or nothing: a scene never gets half a catalog
             return out;
         }
-        out.cars.push_back(std::move(spec));
+        out.cars.push_back(std::move(model));
     }
     out.ok = true;
     return out;

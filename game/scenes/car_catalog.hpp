@@ -13,7 +13,7 @@
 namespace game {
 
 // One car of the showroom: its look, its body and wheels, and how it drives.
-struct CarSpec {
+struct CarModel {
     int index = 0;    // showroom index, the value stored under "playerCar"
     std::string key;  // the profile key holding ownership
     std::string name; // display name
@@ -48,7 +48,7 @@ struct CarCatalog {
     // One line naming the file, the car and the field, e.g.
     // content/cars.json: car 3 "peyote": field "mass" must be positive
     std::string error;
-    std::vector<CarSpec> cars; // showroom order; empty unless ok
+    std::vector<CarModel> cars; // showroom order; empty unless ok
 };
 
 // Reads and checks the whole file; a single bad car refuses the catalog, so no scene starts with it.

@@ -44,9 +44,9 @@ engine::MeshRenderer& addMesh(engine::Object& o, engine::Mesh mesh,
 }
 
 // Lower body in the paint, a glass cabin under a painted roof, dark bumpers and the lamps, as one mesh.
-engine::Mesh shellMesh(const CarSpec& spec) {
-    const glm::vec3 s = spec.bodySize;
-    const glm::vec4 paint(spec.colour, 1.0f);
+engine::Mesh shellMesh(const CarModel& model) {
+    const glm::vec3 s = model.bodySize;
+    const glm::vec4 paint(model.colour, 1.0f);
     const glm::vec4 glass(0.10f, 0.14f, 0.20f, 1.0f);
     const glm::vec4 trim(0.12f, 0.12f, 0.13f, 1.0f);
     const glm::vec4 lamp(1.0f, 0.96f, 0.78f, 1.0f);
@@ -75,9 +75,9 @@ engine::Mesh shellMesh(const CarSpec& spec) {
 }
 
 // Tyre, hub and a spoke bar, so the spin shows.
-engine::Mesh wheelMesh(const CarSpec& spec) {
-    const float r = spec.wheelRadius;
-    const float w = spec.wheelWidth;
+engine::Mesh wheelMesh(const CarModel& model) {
+    const float r = model.wheelRadius;
+    const float w = model.wheelWidth;
     const engine::Mesh tyre = engine::makeCylinder(r, w, 18, glm::vec4(1.0f), engine::Axis::X);
     const engine::Mesh hub = engine::makeCylinder(0.6f * r, w + 0.02f, 12, glm::vec4(1.0f), engine::Axis::X);
     const engine::Mesh spoke = engine::makeBox({w + 0.03f, 1.1f * r, 0.09f});
@@ -89,17 +89,17 @@ engine::Mesh wheelMesh(const CarSpec& spec) {
     return engine::mergeMeshes(parts);
 }
 
-void setupWheel(engine::WheelCollider& wc, const CarSpec& spec) {
-    wc.radius = spec.wheelRadius;
-    wc.suspensionDistance = spec.suspensionDistance;
-    wc.suspensionSpring = spec.suspensionSpring;
-    wc.mass = spec.wheelMass;
-    wc.forwardFriction = spec.forwardFriction;
-    wc.sidewaysFriction = spec.sidewaysFriction;
+void setupWheel(engine::WheelCollider& wc, const CarModel& model) {
+    wc.radius = model.wheelRadius;
+    wc.suspensionDistance = model.suspensionDistance;
+    wc.suspensionSpring = model.suspensionSpring;
+    wc.mass = model.wheelMass;
+    wc.forwardFriction = model.forwardFriction;
+    wc.sidewaysFriction = model.sidewaysFriction;
 }
 
-engine::Object& addBrakeLight(engine::Object& body, const CarSpec& spec, float side, const char* name) {
-    const glm::vec3 s = spec.bodySize;
+engine::Object& addBrakeLight(engine::Object& body, const CarModel& model, float side, const char* name) {
+    const glm::vec3 s = model.bodySize;
     engine::Object& o = body.scene().createObject(name, &body);
     o.transform.localPosition = {side * (0.5f * s.x - 0.28f), -0.12f * s.y, -0.5f * s.z - 0.045f};
     auto material = std::make_shared<engine::Material>(glm::vec4(0.9f, 0.05f, 0.04f, 1.0f));
@@ -132,9 +132,9 @@ engine::AudioSource& addSound(engine::Object& body, const char* name, ClipRef cl
 
 } // namespace
 
-CarParts buildCarTemplate(engine::Scene& scene, const CarSpec& spec, const CarPartsHook& extraParts) {
+CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const CarPartsHook& extraParts) {
     CarParts parts;
-    engine::Object& root = scene.createObject(spec.key);
+    engine::Object& root = scene.createObject(model.key);
     parts.root = &root;
 
     // The body first: the components below look for its rigid body.
@@ -142,45 +142,45 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarSpec& spec, const CarPa
     body.tag = "car";
     parts.body = &body;
     auto& rb = body.addComponent<engine::RigidBody>();
-    rb.setMass(spec.mass);
-    rb.setDrag(spec.drag);
-    rb.setAngularDrag(spec.angularDrag);
+    rb.setMass(model.mass);
+    rb.setDrag(model.drag);
+    rb.setAngularDrag(model.angularDrag);
     parts.rb = &rb;
-    body.addComponent<engine::BoxCollider>().size = spec.bodySize;
+    body.addComponent<engine::BoxCollider>().size = model.bodySize;
 
     engine::Object& com = scene.createObject("CenterOfMass", &body);
-    com.transform.localPosition = spec.centerOfMass;
+    com.transform.localPosition = model.centerOfMass;
 
     auto white = std::make_shared<engine::Material>(glm::vec4(1.0f));
     white->name = "CarPaint";
-    auto wheelLook = std::make_shared<const engine::Mesh>(wheelMesh(spec));
+    auto wheelLook = std::make_shared<const engine::Mesh>(wheelMesh(model));
     std::array<engine::Object*, 4> wheelMeshes{};
     for (int i = 0; i < 4; ++i) {
         engine::Object& w = scene.createObject(kWheelNames[i], &body);
-        w.transform.localPosition = spec.wheelPositions[i];
+        w.transform.localPosition = model.wheelPositions[i];
         auto& wc = w.addComponent<engine::WheelCollider>();
-        setupWheel(wc, spec);
+        setupWheel(wc, model);
         parts.wheels[i] = &wc;
     }
     for (int i = 0; i < 4; ++i) {
         engine::Object& m = scene.createObject(kWheelMeshNames[i], &body);
         // Where the loaded wheel rests, until the first drive call moves it to the wheel's pose.
-        const float drop = spec.suspensionDistance * (1.0f - spec.suspensionSpring.targetPosition);
-        m.transform.localPosition = spec.wheelPositions[i] - glm::vec3(0.0f, drop, 0.0f);
+        const float drop = model.suspensionDistance * (1.0f - model.suspensionSpring.targetPosition);
+        m.transform.localPosition = model.wheelPositions[i] - glm::vec3(0.0f, drop, 0.0f);
         m.addComponent<engine::MeshRenderer>(wheelLook, white);
         wheelMeshes[i] = &m;
     }
 
     engine::Object& shell = scene.createObject("Shell", &body);
-    addMesh(shell, shellMesh(spec), white);
+    addMesh(shell, shellMesh(model), white);
 
-    engine::Object& leftLight = addBrakeLight(body, spec, -1.0f, "BrakeLightL");
-    engine::Object& rightLight = addBrakeLight(body, spec, 1.0f, "BrakeLightR");
+    engine::Object& leftLight = addBrakeLight(body, model, -1.0f, "BrakeLightL");
+    engine::Object& rightLight = addBrakeLight(body, model, 1.0f, "BrakeLightR");
 
     // Inside the body box, so it never changes how the car collides; only its tag matters.
     engine::Object& marker = scene.createObject("forPlayerCube", &body);
     marker.tag = "playercar";
-    marker.addComponent<engine::BoxCollider>().size = 0.5f * spec.bodySize;
+    marker.addComponent<engine::BoxCollider>().size = 0.5f * model.bodySize;
     marker.setActive(false);
     parts.forPlayerCube = &marker;
 
@@ -189,7 +189,7 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarSpec& spec, const CarPa
 
     auto& roll = body.addComponent<antiRoll>();
     roll.centerOfMassCube = &com;
-    roll.AntiRoll = spec.antiRollForce;
+    roll.AntiRoll = model.antiRollForce;
     roll.wheelLeftFront = parts.wheels[0];
     roll.wheelRightFront = parts.wheels[1];
     roll.wheelLeftBack = parts.wheels[2];
@@ -201,10 +201,10 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarSpec& spec, const CarPa
     auto& drive = root.addComponent<Drive>();
     drive.WCs = parts.wheels;
     drive.Wheels = wheelMeshes;
-    drive.torque = spec.torque;
-    drive.maxSteerAngle = spec.maxSteerAngle;
-    drive.maxBrakeTorque = spec.maxBrakeTorque;
-    drive.maxSpeed = spec.maxSpeed;
+    drive.torque = model.torque;
+    drive.maxSteerAngle = model.maxSteerAngle;
+    drive.maxBrakeTorque = model.maxBrakeTorque;
+    drive.maxSpeed = model.maxSpeed;
     drive.skidSound = &skidSound;
     drive.highAccel = &engineSound;
     drive.smokeTemplate = buildTyreSmoke;

@@ -53,6 +53,6 @@ struct CarParts {
 using CarPartsHook = std::function<void(const CarParts&)>;
 
 // Builds the car at the scene's origin; place it by moving the root. The root's name is the car's key.
-CarParts buildCarTemplate(engine::Scene& scene, const CarSpec& spec, const CarPartsHook& extraParts = {});
+CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const CarPartsHook& extraParts = {});
 
 } // namespace game

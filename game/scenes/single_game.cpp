@@ -37,7 +37,7 @@ const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
 
 // One showroom car as the race scene's template: the computer driver switched on, as the AI cars keep
 // it (the race monitor switches it off on the player's car), the name-tag template and the body renderer.
-ObjectTemplate carTemplate(std::shared_ptr<const std::vector<CarSpec>> cars, std::size_t index) {
+ObjectTemplate carTemplate(std::shared_ptr<const std::vector<CarModel>> cars, std::size_t index) {
     return [cars, index](engine::Scene& scene) -> engine::Object& {
         CarParts parts = buildCarTemplate(scene, (*cars)[index], [](const CarParts& p) {
             addComputerDriver(p).setEnabled(true);
@@ -275,7 +275,7 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
         sun.addComponent<engine::Light>();
     }
 
-    r.cars = std::make_shared<const std::vector<CarSpec>>(std::move(catalog.cars));
+    r.cars = std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars));
     for (std::size_t i = 0; i < r.cars->size(); ++i) monitor.cartemplates.push_back(carTemplate(r.cars, i));
     monitor.spawnPos = r.world.spawnPos;
     monitor.tracks = {r.world.circuits[0].group, r.world.circuits[1].group};

@@ -52,7 +52,7 @@ struct SingleGameResult {
     raceMonitor* monitor = nullptr;
     displayLeaderboard* board = nullptr;
     RaceWorld world;
-    std::shared_ptr<const std::vector<CarSpec>> cars; // the templates' cars, showroom order
+    std::shared_ptr<const std::vector<CarModel>> cars; // the templates' cars, showroom order
     std::shared_ptr<SingleGameScreen> screen;         // filled when the race screen is made; null without it
 };
 

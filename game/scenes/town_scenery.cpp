@@ -605,7 +605,7 @@ private:
             bool blocked = false;
             for (const Footprint& other : keepClear) blocked = blocked || overlaps(f, other, 3.0f);
             if (blocked) continue;
-            const CarSpec& model = catalog.cars[static_cast<std::size_t>(placedCars) % catalog.cars.size()];
+            const CarModel& model = catalog.cars[static_cast<std::size_t>(placedCars) % catalog.cars.size()];
             CarParts car = buildCarTemplate(scene, model);
             car.root->transform.localPosition = glm::vec3(p.x, layout.spawn.y, p.z);
             car.root->transform.localRotation =

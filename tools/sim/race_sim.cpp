@@ -143,7 +143,7 @@ SimReport runRace(const SimOptions& options) {
         Racer r;
         r.drive = d;
         r.cpm = d->rb ? d->rb->object().getComponent<game::checkpointManager>() : nullptr;
-        for (const game::CarSpec& entry : *built.cars)
+        for (const game::CarModel& entry : *built.cars)
             if (entry.key == d->object().name) r.car = entry.name;
         r.order = static_cast<int>(racers.size());
         racers.push_back(r);

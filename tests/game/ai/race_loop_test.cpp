@@ -97,7 +97,7 @@ protected:
         for (int i = 0; i < kCars; ++i) slots[i] = i;
         for (int i = kCars - 1; i > 0; --i) std::swap(slots[i], slots[rt.random().range(0, i + 1)]);
         for (int i = 0; i < kCars; ++i) {
-            const game::CarSpec& model =
+            const game::CarModel& model =
                 catalog.cars[rt.random().range(0, static_cast<int>(catalog.cars.size()))];
             game::AiController* ai = nullptr;
             game::CarParts car = game::buildCarTemplate(

@@ -38,8 +38,8 @@ TEST(CarCatalog, ShipsTheNineteenShowroomCarsInOrder) {
 TEST(CarCatalog, DearerCarsAreFaster) {
     const game::CarCatalog& c = cartest::catalog();
     ASSERT_TRUE(c.ok) << c.error;
-    for (const game::CarSpec& a : c.cars)
-        for (const game::CarSpec& b : c.cars)
+    for (const game::CarModel& a : c.cars)
+        for (const game::CarModel& b : c.cars)
             if (a.price < b.price) {
                 EXPECT_LT(a.maxSpeed, b.maxSpeed) << a.key << " is cheaper than " << b.key;
                 EXPECT_LT(a.torque / a.mass, b.torque / b.mass) << a.key << " pulls harder than " << b.key;

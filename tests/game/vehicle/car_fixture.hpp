@@ -88,8 +88,8 @@ public:
     game::CarParts car(int index, glm::vec3 at = {0.0f, 1.0f, 0.0f}, float yaw = 0.0f) {
         return car(catalog().cars.at(index), at, yaw);
     }
-    game::CarParts car(const game::CarSpec& spec, glm::vec3 at = {0.0f, 1.0f, 0.0f}, float yaw = 0.0f) {
-        game::CarParts parts = game::buildCarTemplate(*scene, spec);
+    game::CarParts car(const game::CarModel& model, glm::vec3 at = {0.0f, 1.0f, 0.0f}, float yaw = 0.0f) {
+        game::CarParts parts = game::buildCarTemplate(*scene, model);
         parts.root->transform.setPosition(at);
         parts.root->transform.setEulerAngles({0.0f, yaw, 0.0f});
         return parts;
