@@ -181,6 +181,7 @@ void detachCollider(PhysicsWorldState& s, Collider& c, bool forget) {
     if (st.object) {
         s.world.removeCollisionObject(st.object.get());
         eraseValue(s.colliders, &c);
+        ++s.collidersVersion;
         if (st.body) eraseValue(st.body->physicsState()->triggers, &c);
         st.object.reset();
         st.shape.reset();
@@ -253,6 +254,7 @@ void attachCollider(PhysicsWorldState& s, Collider& c) {
         o.forceActivationState(ISLAND_SLEEPING);
     }
     s.colliders.push_back(&c);
+    ++s.collidersVersion;
     st.attached = true;
 }
 

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/contact_tracker.hpp"
+#include "engine/physics/static_grid.hpp"
 
 namespace engine {
 
@@ -88,6 +89,12 @@ struct PhysicsWorldState {
     std::vector<RigidBody*> pendingBodies;
     std::vector<Collider*> pendingColliders;
     std::vector<WheelCollider*> pendingWheels;
+    // Ray candidates outside Bullet's tree: the static colliders filed in a grid, the rest listed. Rebuilt
+    // when collidersVersion (bumped whenever `colliders` changes) has moved on from rayVersion.
+    StaticGrid staticGrid;
+    std::vector<const btCollisionObject*> movingColliders; // triggers riding on bodies
+    std::uint64_t collidersVersion = 0;
+    std::uint64_t rayVersion = ~std::uint64_t{0};
     std::uint64_t steps = 0;
     std::uint32_t nextSerial = 1;
     bool anyPending = false;

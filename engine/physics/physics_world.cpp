@@ -218,7 +218,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     maxDistance = std::min(maxDistance, 1.0e6f);
     glm::vec3 to = origin + direction / len * maxDistance;
     RayQueryResult r;
-    if (!castRay(impl->world, toBt(origin), toBt(to), ignore, hitTriggers, r)) return false;
+    if (!castRay(*impl, toBt(origin), toBt(to), ignore, hitTriggers, r)) return false;
     hit.point = toGlm(r.point);
     hit.normal = toGlm(r.normal);
     hit.distance = r.fraction * maxDistance;

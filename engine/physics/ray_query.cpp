@@ -3,9 +3,13 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <cmath>
 
+#include "engine/physics/collider.hpp"
 #include "engine/physics/physics_state.hpp"
+#include "engine/physics/rigid_body.hpp"
 
 namespace engine {
 
@@ -121,12 +125,59 @@ struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     bool exact = false;
 };
 
-} // namespace
+// Segment against bounds, the test Bullet's tree applies to its nodes before offering an object.
+bool rayMeetsBounds(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+    float enter = 0.0f, leave = 1.0f;
+    const btVector3 d = to - from;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (from[i] < lo[i] || from[i] > hi[i]) return false;
+            continue;
+        }
+        const float inv = 1.0f / d[i];
+        float t0 = (lo[i] - from[i]) * inv, t1 = (hi[i] - from[i]) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
 
-bool castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RigidBody* ignore,
-             bool hitTriggers, RayQueryResult& out) {
-    FilteredRayCallback cb(from, to, ignore, hitTriggers);
-    world.rayTest(from, to, cb);
+// What Bullet's ray walk does with an object it reached.
+void offer(FilteredRayCallback& cb, const btTransform& fromT, const btTransform& toT,
+           const btCollisionObject* o) {
+    if (cb.m_closestHitFraction == 0.0f) return;
+    if (!cb.needsCollision(const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle()))) return;
+    btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                    o->getWorldTransform(), cb);
+}
+
+// Moving objects are few, their tree leaves are checked one by one.
+void offerMoving(FilteredRayCallback& cb, const btTransform& fromT, const btTransform& toT,
+                 const btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    const btVector3 lo = leaf ? leaf->volume.Mins() : proxy->m_aabbMin;
+    const btVector3 hi = leaf ? leaf->volume.Maxs() : proxy->m_aabbMax;
+    if (rayMeetsBounds(cb.m_rayFromWorld, cb.m_rayToWorld, lo, hi)) offer(cb, fromT, toT, o);
+}
+
+void refreshRayCandidates(PhysicsWorldState& s) {
+    if (s.rayVersion == s.collidersVersion) return;
+    s.rayVersion = s.collidersVersion;
+    std::vector<const btCollisionObject*> statics;
+    s.movingColliders.clear();
+    for (Collider* c : s.colliders) {
+        const ColliderState& st = c->physicsState();
+        if (!st.object) continue;
+        (st.body ? s.movingColliders : statics).push_back(st.object.get());
+    }
+    s.staticGrid.rebuild(statics);
+}
+
+bool finish(const FilteredRayCallback& cb, const btVector3& from, const btVector3& to, RayQueryResult& out) {
     if (!cb.hasHit()) return false;
     out.fraction = cb.m_closestHitFraction;
     btVector3 n = cb.m_hitNormalWorld;
@@ -155,6 +206,36 @@ bool castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to
     out.collider = colliderOf(o, cb.childIndex);
     out.body = bodyOf(o);
     return out.collider != nullptr;
+}
+
+} // namespace
+
+bool castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RigidBody* ignore,
+             bool hitTriggers, RayQueryResult& out) {
+    FilteredRayCallback cb(from, to, ignore, hitTriggers);
+    world.rayTest(from, to, cb);
+    return finish(cb, from, to, out);
+}
+
+bool castRay(PhysicsWorldState& s, const btVector3& from, const btVector3& to, const RigidBody* ignore,
+             bool hitTriggers, RayQueryResult& out) {
+    refreshRayCandidates(s);
+    FilteredRayCallback cb(from, to, ignore, hitTriggers);
+    btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
+    fromT.setOrigin(from);
+    toT.setOrigin(to);
+    // Bullet's order: moving objects first, then the static set.
+    for (const RigidBody* b : s.bodies) offerMoving(cb, fromT, toT, b->physicsState()->body.get());
+    for (const btCollisionObject* o : s.movingColliders) offerMoving(cb, fromT, toT, o);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    s.staticGrid.query(lo, hi, [&](const btCollisionObject* o) {
+        if (rayMeetsBounds(from, to, o->getBroadphaseHandle()->m_aabbMin,
+                           o->getBroadphaseHandle()->m_aabbMax))
+            offer(cb, fromT, toT, o);
+    });
+    return finish(cb, from, to, out);
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@ namespace engine {
 
 class Collider;
 class RigidBody;
+struct PhysicsWorldState;
 
 struct RayQueryResult {
     float fraction = 1.0f;
@@ -18,6 +19,10 @@ struct RayQueryResult {
 
 // Closest hit from `from` to `to`; false when nothing is in the way.
 bool castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RigidBody* ignore,
+             bool hitTriggers, RayQueryResult& out);
+// The same answer from the world's own candidate lists: a grid of the static colliders and the few moving
+// objects, instead of a walk of Bullet's broadphase tree.
+bool castRay(PhysicsWorldState& state, const btVector3& from, const btVector3& to, const RigidBody* ignore,
              bool hitTriggers, RayQueryResult& out);
 
 } // namespace engine

@@ -125,7 +125,7 @@ void WheelCollider::castRay(PhysicsWorld& w) {
     const float length = std::max(0.0f, suspensionDistance) + std::max(radius, 0.01f);
     RayQueryResult r;
     const btVector3 from = toBt(mountPoint);
-    if (engine::castRay(w.state().world, from, from - toBt(upAxis) * length, body, false, r)) {
+    if (engine::castRay(w.state(), from, from - toBt(upAxis) * length, body, false, r)) {
         grounded = true;
         hitDistance = r.fraction * length;
         hitData.point = toGlm(r.point);
