@@ -225,7 +225,8 @@ bool castRay(PhysicsWorldState& s, const btVector3& from, const btVector3& to, c
     fromT.setOrigin(from);
     toT.setOrigin(to);
     // Bullet's order: moving objects first, then the static set.
-    for (const RigidBody* b : s.bodies) offerMoving(cb, fromT, toT, b->physicsState()->body.get());
+    for (const RigidBody* b : s.bodies)
+        if (b != ignore) offerMoving(cb, fromT, toT, b->physicsState()->body.get());
     for (const btCollisionObject* o : s.movingColliders) offerMoving(cb, fromT, toT, o);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
