@@ -2,14 +2,15 @@
 #include "engine/physics/body_builder.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/offset_box.hpp"
 #include "engine/physics/physics_state.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/physics/wheel_collider.hpp"
@@ -52,17 +53,9 @@ std::unique_ptr<btCollisionShape> makeShapeAt(Collider& c, btTransform& world) {
 // plain convex pair does not. Null when the shape has no such form.
 std::unique_ptr<btCollisionShape> offsetConvex(const btCollisionShape& shape, const btTransform& t) {
     switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-        const auto& box = static_cast<const btBoxShape&>(shape);
-        const btVector3 h = box.getHalfExtentsWithoutMargin();
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (int i = 0; i < 8; ++i)
-            hull->addPoint(
-                t * btVector3(i & 1 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(), i & 4 ? h.z() : -h.z()), false);
-        hull->recalcLocalAabb();
-        hull->setMargin(box.getMargin());
-        return hull;
-    }
+    case BOX_SHAPE_PROXYTYPE:
+        // A hull for everything else, box-box against static boxes (see OffsetBoxShape).
+        return std::make_unique<OffsetBoxShape>(static_cast<const btBoxShape&>(shape), t);
     case SPHERE_SHAPE_PROXYTYPE: {
         const btVector3 at = t.getOrigin();
         const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();

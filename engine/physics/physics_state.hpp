@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/contact_tracker.hpp"
+#include "engine/physics/offset_box.hpp"
 #include "engine/physics/static_grid.hpp"
 
 namespace engine {
@@ -81,6 +82,7 @@ struct PhysicsWorldState {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    OffsetBoxDispatch offsetBoxes;
     PairFilter filter;
     ContactTracker contacts;
     std::vector<RigidBody*> bodies;   // built bodies

@@ -44,6 +44,7 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<PhysicsWorldState>()) {
     // Only moving things get their bounds refreshed each step; static ones sleep.
     w.setForceUpdateAllAabbs(false);
     w.getPairCache()->setOverlapFilterCallback(&impl->filter);
+    impl->offsetBoxes.install(impl->dispatcher, impl->config);
 }
 
 PhysicsWorld::~PhysicsWorld() {
