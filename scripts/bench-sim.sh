@@ -14,12 +14,15 @@ if [[ ! -x "$bin" ]]; then
 fi
 command -v taskset >/dev/null || { echo "bench-sim: taskset is missing (util-linux)" >&2; exit 2; }
 
-# One timed run: prints "cpu_seconds sim_seconds", CPU as user + system time of the whole process.
+# One timed run: prints "cpu_seconds sim_seconds", CPU as user + system time of the whole process, read
+# with the shell's `times` (millisecond resolution; GNU time's centiseconds are too coarse for a 0.1 s run).
 run_once() {
-    local out cpu sim
+    local out times_line cpu sim
     out="$(mktemp)"
-    cpu="$( { /usr/bin/time -f "%U %S" taskset -c "$core" "$bin" sim "$@" >"$out"; } 2>&1 | tail -n 1 |
-            awk '{ printf "%.3f", $1 + $2 }')"
+    times_line="$( ( taskset -c "$core" "$bin" sim "$@" >"$out"; times ) | tail -n 1 )"
+    cpu="$(awk '{ n = split($0, f, " "); t = 0
+                  for (i = 1; i <= n; ++i) { split(f[i], ms, "m"); sub("s", "", ms[2]); t += ms[1] * 60 + ms[2] }
+                  printf "%.3f", t }' <<<"$times_line")"
     sim="$(sed -n 's/.*"sim_seconds":\([0-9.]*\).*/\1/p' "$out")"
     rm -f "$out"
     echo "$cpu $sim"
