@@ -3,8 +3,9 @@
 
 #include <epoxy/gl.h>
 
-#include <cstdio>
-#include <string>
+#include <memory>
+
+#include "engine/core/log.hpp"
 
 #include "engine/ui/font.hpp"
 #include "engine/ui/ui_draw_list.hpp"
@@ -49,23 +50,6 @@ void main() {
     fragColor = vColor * cover;
 }
 )";
-
-unsigned compile(GLenum type, const std::string& src) {
-    GLuint s = glCreateShader(type);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "ui shader: %s\n", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 // Restores what the UI pass changes, whatever the 3D pass left set.
 struct SavedState {
@@ -115,42 +99,25 @@ std::unique_ptr<UiBackend> makeGlUiBackend() {
 }
 
 GlUiBackend::~GlUiBackend() {
-    if (!program) return;
+    if (!ready()) return;
     for (auto& [atlas, tex] : textures) glDeleteTextures(1, &tex);
     glDeleteTextures(1, &whiteTexture);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
     glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
 }
 
 bool GlUiBackend::init() {
     initTried = true;
-    std::string header =
-        epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
-    GLuint vs = compile(GL_VERTEX_SHADER, header + vertexBody);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragmentBody);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(p);
-        return false;
-    }
-    program = p;
-    screenLocation = glGetUniformLocation(program, "uScreen");
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "uAtlas"), 0);
+    // A failing driver says why on the console, once; the UI then simply stays undrawn.
+    Log log;
+    log.addSink(std::make_shared<ConsoleSink>(false));
+    const char* header =
+        epoxy_is_desktop_gl() ? GlslHeaderDesktop : "#version 300 es\nprecision mediump float;\n";
+    if (!program.build(log, "ui", vertexBody, fragmentBody, header)) return false;
+    screenLocation = program.uniform("uScreen");
+    program.use();
+    glUniform1i(program.uniform("uAtlas"), 0);
 
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -222,7 +189,7 @@ void GlUiBackend::draw(const UiDrawList& list, int width, int height) {
     if (list.quadCount() == 0 || width <= 0 || height <= 0) return;
     SavedState saved;
     if (!initTried && !init()) return;
-    if (!program) return;
+    if (!ready()) return;
     glBindVertexArray(vao);
     ensureCapacity(list.quadCount());
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -239,7 +206,7 @@ void GlUiBackend::draw(const UiDrawList& list, int width, int height) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program);
+    program.use();
     glUniform2f(screenLocation, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     for (const UiDrawCommand& cmd : list.commands()) {

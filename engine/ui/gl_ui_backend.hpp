@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/gl_program.hpp"
 #include "engine/ui/ui_backend.hpp"
 
 namespace engine {
@@ -21,7 +22,7 @@ public:
     GlUiBackend& operator=(const GlUiBackend&) = delete;
 
     void draw(const UiDrawList& list, int width, int height) override;
-    bool ready() const { return program != 0; }
+    bool ready() const { return program.id() != 0; }
 
 private:
     bool init();
@@ -29,7 +30,7 @@ private:
     void ensureCapacity(std::size_t quads);
 
     bool initTried = false;
-    unsigned program = 0;
+    GlProgram program;
     unsigned vao = 0;
     unsigned vbo = 0;
     unsigned ibo = 0;
