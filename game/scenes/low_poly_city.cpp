@@ -147,14 +147,8 @@ LowPolyCityResult buildLowPolyCity(engine::Scene& scene, const LowPolyCityOption
 
     // Both monitors hand out the same controls, so the car drives whichever game mode the menu left behind.
     auto& monitor = scene.createObject("RaceMonitor").addComponent<raceMonitor>();
-    monitor.left = c.left;
-    monitor.right = c.right;
-    monitor.accel = c.accel;
-    monitor.brake = c.brake;
-    monitor.handBrake = c.handBrake;
-    monitor.rightForAuto = c.rightForAuto;
+    handControlsTo(monitor, c);
     monitor.pCar = result.car.root;
-    monitor.controlPanel = c.controlPanel;
     result.monitor = &monitor;
     auto& career = scene.createObject("CheckPointMonitor").addComponent<CheckPointMonitor>();
     career.Left = c.left;

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_builders.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/pauseGame.hpp"
+#include "game/race/raceMonitor.hpp"
 #include "game/vehicle/stopCar.hpp"
 
 namespace game {
@@ -117,6 +118,16 @@ DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
     c.pause->pauseMenu = c.pauseMenu;
     c.pause->pausebutton = c.pauseButton;
     return c;
+}
+
+void handControlsTo(raceMonitor& monitor, const DrivingControls& c) {
+    monitor.left = c.left;
+    monitor.right = c.right;
+    monitor.accel = c.accel;
+    monitor.brake = c.brake;
+    monitor.handBrake = c.handBrake;
+    monitor.rightForAuto = c.rightForAuto;
+    monitor.controlPanel = c.controlPanel;
 }
 
 } // namespace game

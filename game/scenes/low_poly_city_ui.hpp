@@ -10,6 +10,7 @@ namespace game {
 
 class pauseGame;
 class playerController;
+class raceMonitor;
 
 struct DrivingControls {
     // The six touch-axis buttons, as the monitors hand them to the player controller.
@@ -31,5 +32,8 @@ struct DrivingControls {
 // reloads `restartScene`; Home loads the home menu.
 DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller,
                                    int restartScene);
+
+// Hands the on-screen controls to a race monitor, which the player controller reads them from.
+void handControlsTo(raceMonitor& monitor, const DrivingControls& controls);
 
 } // namespace game

@@ -80,13 +80,7 @@ public:
         auto* controller = monitor->pCar->getComponent<playerController>();
         if (!controller) return;
         const DrivingControls c = addDrivingControls(scene(), *canvas, *controller, kSingleGameIndex);
-        monitor->left = c.left;
-        monitor->right = c.right;
-        monitor->accel = c.accel;
-        monitor->brake = c.brake;
-        monitor->handBrake = c.handBrake;
-        monitor->rightForAuto = c.rightForAuto;
-        monitor->controlPanel = c.controlPanel;
+        handControlsTo(*monitor, c);
         monitor->PauseMenu = c.pauseMenu;
         monitor->PauseMenuButton = c.pauseButton;
         monitor->restartButtonOfPauseMenu = c.pauseMenu ? c.pauseMenu->findChild("Restart") : nullptr;
