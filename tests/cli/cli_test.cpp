@@ -93,3 +93,14 @@ TEST_F(Cli, ProfileCommandSetsGetsListsAndResets) {
         backup |= e.path().filename().string().find("backup") != std::string::npos;
     EXPECT_TRUE(backup);
 }
+
+TEST_F(Cli, HeadlessRunsAndTheSimulatorNeverLoadTheWindowOrSoundLibraries) {
+    // The dynamic loader names every library it maps, linked or opened later.
+    for (const char* args : {"--headless --scene 11 --frames 3", "sim --cars 1 --laps 1"}) {
+        Result r = run(std::string(args) + " " + (args[0] == 's' ? "" : profile), "env LD_DEBUG=files");
+        EXPECT_EQ(r.code, 0) << args;
+        EXPECT_NE(r.out.find("libBulletDynamics"), std::string::npos) << args; // the check sees libraries
+        EXPECT_EQ(r.out.find("libSDL2"), std::string::npos) << args;
+        EXPECT_EQ(r.out.find("libopenal"), std::string::npos) << args;
+    }
+}
