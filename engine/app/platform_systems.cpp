@@ -20,8 +20,10 @@ void Application::startSystems(std::unique_ptr<Renderer> backend, bool windowed)
     rt->addFrameSystem(*renderBackend);
     addSystem(std::make_unique<UiSystem>(*rt, windowed ? makeGlUiBackend() : nullptr));
     // Headless runs keep the null sound backend; a window without a sound device falls back to it.
-    addSystem(AudioDevice::open(rt->log(), !windowed)).provideTo(*rt);
-    sounds = std::make_unique<SoundBank>();
+    AudioDevice& audio = addSystem(AudioDevice::open(rt->log(), !windowed));
+    audio.provideTo(*rt);
+    // Nothing will play a sample without a device: the clips keep only their lengths.
+    sounds = std::make_unique<SoundBank>(audio.isNull() ? synth::Detail::LengthOnly : synth::Detail::Samples);
     rt->provide<SoundBank>(sounds.get());
     if (systemsHook) systemsHook(*this, windowed);
 }

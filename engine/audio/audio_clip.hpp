@@ -11,10 +11,12 @@ struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<std::int16_t> samples;
+    // A clip made for a run without sound has its length and no samples: nothing would play them.
+    std::size_t silentSampleCount = 0;
 
-    std::size_t sampleCount() const { return samples.size(); }
+    std::size_t sampleCount() const { return samples.empty() ? silentSampleCount : samples.size(); }
     // Seconds at pitch 1.
-    double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+    double length() const { return sampleRate > 0 ? static_cast<double>(sampleCount()) / sampleRate : 0.0; }
 };
 
 } // namespace engine

@@ -11,18 +11,18 @@ template <class Make> const SoundBank::Clip& once(SoundBank::Clip& slot, Make ma
 } // namespace
 
 const SoundBank::Clip& SoundBank::engineHum() {
-    return once(hum, synth::engineHum);
+    return once(hum, [this] { return synth::engineHum(detail); });
 }
 const SoundBank::Clip& SoundBank::tyreSqueal() {
-    return once(squeal, synth::tyreSqueal);
+    return once(squeal, [this] { return synth::tyreSqueal(detail); });
 }
 const SoundBank::Clip& SoundBank::chime() {
-    return once(ding, synth::chime);
+    return once(ding, [this] { return synth::chime(detail); });
 }
 
 const SoundBank::Clip& SoundBank::music(int index) {
     const int i = ((index % synth::MusicLoopCount) + synth::MusicLoopCount) % synth::MusicLoopCount;
-    return once(songs[i], [i] { return synth::musicLoop(i); });
+    return once(songs[i], [this, i] { return synth::musicLoop(i, detail); });
 }
 
 } // namespace engine

@@ -14,6 +14,10 @@ namespace engine {
 class SoundBank {
 public:
     using Clip = std::shared_ptr<const AudioClip>;
+    // A bank for a run without sound (headless, or no device) makes each clip's length only.
+    explicit SoundBank(synth::Detail detail = synth::Detail::Samples) : detail(detail) {}
+    synth::Detail clipDetail() const { return detail; }
+
     const Clip& engineHum();
     const Clip& tyreSqueal();
     const Clip& chime();
@@ -21,6 +25,7 @@ public:
     static constexpr int musicCount() { return synth::MusicLoopCount; }
 
 private:
+    synth::Detail detail;
     Clip hum, squeal, ding;
     std::array<Clip, synth::MusicLoopCount> songs;
 };

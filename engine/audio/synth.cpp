@@ -29,8 +29,9 @@ std::vector<float> bandNoise(std::size_t count, double centre, double q, std::ui
 
 } // namespace
 
-AudioClip engineHum() {
+AudioClip engineHum(Detail detail) {
     constexpr int count = SampleRate; // one second
+    if (detail == Detail::LengthOnly) return lengthOnly("engineHum", count);
     constexpr double f0 = 140.0;      // whole cycles of f0 / 2 in a second: the loop is exact
     constexpr std::size_t fade = 4096;
     Noise phases(0x5eed1u);
@@ -65,8 +66,9 @@ AudioClip engineHum() {
     return toClip("engineHum", buf, 0.8f);
 }
 
-AudioClip tyreSqueal() {
+AudioClip tyreSqueal(Detail detail) {
     constexpr int count = 2 * SampleRate;
+    if (detail == Detail::LengthOnly) return lengthOnly("tyreSqueal", count);
     constexpr std::size_t fade = 8192;
     // Vibrato rates with whole cycles in two seconds, so the tone's phase meets itself at the seam.
     constexpr double carrier = 1150.0, wobble1 = 5.5, wobble2 = 13.0;
@@ -101,8 +103,9 @@ AudioClip tyreSqueal() {
     return toClip("tyreSqueal", buf, 0.7f);
 }
 
-AudioClip chime() {
+AudioClip chime(Detail detail) {
     constexpr int count = SampleRate * 6 / 5; // 1.2 s
+    if (detail == Detail::LengthOnly) return lengthOnly("chime", count);
     struct Strike {
         double start, note;
     };

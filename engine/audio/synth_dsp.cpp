@@ -31,4 +31,12 @@ AudioClip toClip(std::string name, const std::vector<float>& buffer, float peak)
     return clip;
 }
 
+AudioClip lengthOnly(std::string name, std::size_t sampleCount) {
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.sampleRate = SampleRate;
+    clip.silentSampleCount = sampleCount;
+    return clip;
+}
+
 } // namespace engine::synth

@@ -85,5 +85,7 @@ void foldLoopSeam(std::vector<float>& buffer, std::size_t fade);
 
 // Scales the loudest sample to `peak` (of full scale) and rounds to 16 bits.
 AudioClip toClip(std::string name, const std::vector<float>& buffer, float peak);
+// The clip's name and length alone (Detail::LengthOnly).
+AudioClip lengthOnly(std::string name, std::size_t sampleCount);
 
 } // namespace engine::synth

@@ -180,9 +180,10 @@ const char* musicLoopName(int index) {
     return songs[((index % MusicLoopCount) + MusicLoopCount) % MusicLoopCount].name;
 }
 
-AudioClip musicLoop(int index) {
+AudioClip musicLoop(int index, Detail detail) {
     const Song& song = songs[((index % MusicLoopCount) + MusicLoopCount) % MusicLoopCount];
     const double beat = 60.0 / song.bpm, step = beat / 4.0, bar = 4.0 * beat;
+    if (detail == Detail::LengthOnly) return lengthOnly(song.name, toSample(8 * bar));
     const Instruments in;
     LoopMix mix(toSample(8 * bar));
     Noise noise(song.seed);

@@ -110,7 +110,7 @@ SimReport runRace(const SimOptions& options) {
     std::unique_ptr<engine::Profile> profile = engine::Profile::inMemory();
     rt.provide<engine::Profile>(profile.get());
     // Every car's engine and squeal clips come from one bank, as in the game, instead of being made per car.
-    engine::SoundBank sounds;
+    engine::SoundBank sounds(engine::synth::Detail::LengthOnly); // a race nobody hears
     rt.provide<engine::SoundBank>(&sounds);
     rt.random().reseed(options.seed);
     profile->setInt("Multiplayer", 11);

@@ -59,8 +59,8 @@ TEST_P(LoopClips, AudibleSeamlessAndDeterministic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Synth, LoopClips,
-                         ::testing::Values(LoopCase{"engineHum", synth::engineHum, 1.0, 1.0},
-                                           LoopCase{"tyreSqueal", synth::tyreSqueal, 2.0, 2.0},
+                         ::testing::Values(LoopCase{"engineHum", [] { return synth::engineHum(); }, 1.0, 1.0},
+                                           LoopCase{"tyreSqueal", [] { return synth::tyreSqueal(); }, 2.0, 2.0},
                                            LoopCase{"music0", [] { return synth::musicLoop(0); }, 5.0, 30.0},
                                            LoopCase{"music1", [] { return synth::musicLoop(1); }, 5.0, 30.0},
                                            LoopCase{"music2", [] { return synth::musicLoop(2); }, 5.0, 30.0}),
@@ -90,4 +90,18 @@ TEST(SoundBank, MakesEachClipOnceAndSharesIt) {
     ASSERT_NE(hum, nullptr);
     EXPECT_EQ(bank.engineHum().get(), hum.get());
     EXPECT_EQ(bank.music(3).get(), bank.music(0).get()) << "indices wrap like the synthesiser's";
+}
+
+TEST(SoundBank, ARunWithoutSoundGetsEveryClipsNameAndLengthButNoSamples) {
+    SoundBank heard, silent(synth::Detail::LengthOnly);
+    std::vector<std::pair<SoundBank::Clip, SoundBank::Clip>> pairs = {
+        {heard.engineHum(), silent.engineHum()}, {heard.tyreSqueal(), silent.tyreSqueal()},
+        {heard.chime(), silent.chime()}};
+    for (int i = 0; i < SoundBank::musicCount(); ++i) pairs.emplace_back(heard.music(i), silent.music(i));
+    for (const auto& [full, bare] : pairs) {
+        EXPECT_EQ(bare->name, full->name);
+        EXPECT_TRUE(bare->samples.empty()) << bare->name;
+        EXPECT_EQ(bare->sampleCount(), full->samples.size()) << bare->name;
+        EXPECT_DOUBLE_EQ(bare->length(), full->length()) << bare->name;
+    }
 }
