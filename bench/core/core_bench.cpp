@@ -10,7 +10,7 @@ class Spinner : public engine::Component {
 public:
     void update() override {
         angle += 90.0f * time().deltaTime;
-        transform().localPosition.y = angle * 0.001f;
+        transform().setLocalPosition({0.0f, angle * 0.001f, 0.0f});
     }
     float angle = 0.0f;
 };

@@ -36,7 +36,7 @@ void BM_AiFrameStep(benchmark::State& state) {
     game::AiController* ai = nullptr;
     rt.sceneList().add(0, "Bench", [&](engine::Scene& s) {
         engine::Object& ground = s.createObject("ground");
-        ground.transform.localPosition = glm::vec3(0, -1, 0);
+        ground.transform.setLocalPosition(glm::vec3(0, -1, 0));
         ground.addComponent<engine::BoxCollider>().size = glm::vec3(1000, 2, 1000);
         engine::Object& loop = s.createObject("circuit");
         loop.tag = "circuit";
@@ -44,7 +44,7 @@ void BM_AiFrameStep(benchmark::State& state) {
         for (int i = 0; i < 64; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / 64.0f;
             engine::Object& wp = s.createObject("wp" + std::to_string(i), &loop);
-            wp.transform.localPosition = glm::vec3(80.0f * std::sin(a), 0.0f, 80.0f * (1.0f - std::cos(a)));
+            wp.transform.setLocalPosition(glm::vec3(80.0f * std::sin(a), 0.0f, 80.0f * (1.0f - std::cos(a))));
             circuit.waypoints.push_back(&wp);
         }
         game::buildCarTemplate(s, catalog.cars[0],

@@ -30,7 +30,7 @@ MeshRenderer& place(Scene& s, Object* parent, const char* name, std::shared_ptr<
                     std::shared_ptr<Material> mat, const glm::vec3& at,
                     const glm::vec3& euler = glm::vec3(0.0f)) {
     Object& o = s.createObject(name, parent);
-    o.transform.localPosition = at;
+    o.transform.setLocalPosition(at);
     o.transform.setLocalEulerAngles(euler);
     return o.addComponent<MeshRenderer>(std::move(mesh), std::move(mat));
 }
@@ -92,9 +92,9 @@ Town buildTown(Scene& s) {
                 const glm::vec3 size(8 + 6 * hash(n + 1), 4 + 10 * hash(n + 2), 8 + 6 * hash(n + 3));
                 auto& body =
                     place(s, &scenery, "House", box, paint(walls[n % 4]), at + glm::vec3(0, size.y / 2, 0));
-                body.object().transform.localScale = size;
+                body.object().transform.setLocalScale(size);
                 auto& top = place(s, &scenery, "Roof", roof, roofPaint, at + glm::vec3(0, size.y + 1.5f, 0));
-                top.object().transform.localScale = {size.x, 3, size.z};
+                top.object().transform.setLocalScale({size.x, 3, size.z});
             } else {
                 for (int k = 0; k < 3; ++k) {
                     const glm::vec3 p = at + glm::vec3(hash(n * 7 + k) * 14 - 7, 0, hash(n * 5 + k) * 14 - 7);
@@ -129,7 +129,7 @@ Town buildTown(Scene& s) {
         place(s, &car, "Brake L", light, brake, {-0.6f, 0.75f, -2.11f});
         place(s, &car, "Brake R", light, brake, {0.6f, 0.75f, -2.11f});
         Object& smoke = s.createObject("Smoke", &car);
-        smoke.transform.localPosition = {0, 0.2f, -1.5f};
+        smoke.transform.setLocalPosition({0, 0.2f, -1.5f});
         auto& ps = smoke.addComponent<ParticleSystem>(96);
         ps.emissionRate = 30.0f;
         ps.play();
@@ -153,13 +153,13 @@ void driveTown(Town& town, float t) {
         const std::size_t i = static_cast<std::size_t>(f) % n, j = (i + 1) % n;
         const glm::vec3 p = glm::mix(town.loop[i], town.loop[j], f - std::floor(f));
         Transform& tr = town.cars[c]->transform;
-        tr.localPosition = p;
-        tr.localRotation = Transform::lookRotation(town.loop[j] - town.loop[i]);
+        tr.setLocalPosition(p);
+        tr.setLocalRotation(Transform::lookRotation(town.loop[j] - town.loop[i]));
     }
     Transform& car = town.cars[0]->transform;
     const glm::vec3 flatFwd = glm::normalize(glm::vec3(car.forward().x, 0.0f, car.forward().z));
-    town.camera->transform.localPosition = car.localPosition - flatFwd * 8.0f + glm::vec3(0, 16.5f, 0);
-    town.camera->transform.lookAt(car.localPosition);
+    town.camera->transform.setLocalPosition(car.localPosition() - flatFwd * 8.0f + glm::vec3(0, 16.5f, 0));
+    town.camera->transform.lookAt(car.localPosition());
 }
 
 } // namespace bench

@@ -121,14 +121,14 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parentObject = newParent;
-    transform.parentTransform = newParent ? &newParent->transform : nullptr;
+    transform.setParent(newParent ? &newParent->transform : nullptr);
     if (newParent) newParent->childList.push_back(this);
     if (worldPositionStays) {
         transform.setPosition(pos);
         transform.setRotation(rot);
         glm::vec3 ps = newParent ? newParent->transform.lossyScale() : glm::vec3(1.0f);
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        transform.localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        transform.setLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     refreshActive();
 }

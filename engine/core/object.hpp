@@ -48,7 +48,7 @@ public:
 
     std::string name;
     Tag tag{*this};
-    Transform transform;
+    Transform transform{*this};
 
     Scene& scene() const { return *ownerScene; }
     Runtime& runtime() const;

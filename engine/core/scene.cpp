@@ -27,7 +27,7 @@ Object& Scene::createObject(std::string name, Object* parent) {
     objectList.push_back(std::move(owned));
     if (parent) {
         o.parentObject = parent;
-        o.transform.parentTransform = &parent->transform;
+        o.transform.setParent(&parent->transform);
         parent->childList.push_back(&o);
         o.activeCached = parent->activeCached;
     }

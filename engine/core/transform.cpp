@@ -1,29 +1,50 @@
-// World-space views of a transform, found by walking up the parent chain.
+// World-space views of a transform: made by walking up the parents, and remembered until one changes.
 #include "engine/core/transform.hpp"
 
 #include <cmath>
 
 #include "engine/core/mathf.hpp"
+#include "engine/core/object.hpp"
 
 namespace engine {
 
+void Transform::markStale() {
+    stale = true;
+    if (!owner) return;
+    for (Object* child : owner->children()) child->transform.changed();
+}
+
+// The same sums, in the same order, as walking up the parents on every call: only remembered.
+void Transform::refresh() const {
+    if (!parentTransform) {
+        worldPosition = localPos;
+        worldRotation = localRot;
+        worldScale = localScl;
+    } else {
+        worldPosition = parentTransform->transformPoint(localPos);
+        worldRotation = parentTransform->rotation() * localRot;
+        worldScale = parentTransform->lossyScale() * localScl;
+    }
+    stale = false;
+}
+
 glm::vec3 Transform::position() const {
-    if (!parentTransform) return localPosition;
-    return parentTransform->transformPoint(localPosition);
+    if (stale) refresh();
+    return worldPosition;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-    localPosition = parentTransform ? parentTransform->inverseTransformPoint(world) : world;
+    setLocalPosition(parentTransform ? parentTransform->inverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-    if (!parentTransform) return localRotation;
-    return parentTransform->rotation() * localRotation;
+    if (stale) refresh();
+    return worldRotation;
 }
 
 void Transform::setRotation(const glm::quat& world) {
-    localRotation = parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * world)
-                                    : glm::normalize(world);
+    setLocalRotation(parentTransform ? glm::normalize(glm::inverse(parentTransform->rotation()) * world)
+                                     : glm::normalize(world));
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& world, const glm::quat& rot) {
@@ -32,28 +53,29 @@ void Transform::setPositionAndRotation(const glm::vec3& world, const glm::quat& 
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-    glm::vec3 p = localRotation * (localScale * local) + localPosition;
+    glm::vec3 p = localRot * (localScl * local) + localPos;
     return parentTransform ? parentTransform->transformPoint(p) : p;
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     glm::vec3 p = parentTransform ? parentTransform->inverseTransformPoint(world) : world;
-    glm::vec3 unrotated = glm::inverse(localRotation) * (p - localPosition);
+    glm::vec3 unrotated = glm::inverse(localRot) * (p - localPos);
     auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
-    return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y),
-            safeDiv(unrotated.z, localScale.z)};
+    return {safeDiv(unrotated.x, localScl.x), safeDiv(unrotated.y, localScl.y),
+            safeDiv(unrotated.z, localScl.z)};
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parentTransform ? parentTransform->lossyScale() * localScale : localScale;
+    if (stale) refresh();
+    return worldScale;
 }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::mat4_cast(localRotation);
-    m[0] *= localScale.x;
-    m[1] *= localScale.y;
-    m[2] *= localScale.z;
-    m[3] = glm::vec4(localPosition, 1.0f);
+    glm::mat4 m = glm::mat4_cast(localRot);
+    m[0] *= localScl.x;
+    m[1] *= localScl.y;
+    m[2] *= localScl.z;
+    m[3] = glm::vec4(localPos, 1.0f);
     return parentTransform ? parentTransform->localToWorld() * m : m;
 }
 

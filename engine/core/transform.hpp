@@ -6,12 +6,33 @@
 
 namespace engine {
 
+class Object;
+
 // The world is Y-up with +Z forward and +X right; positive rotation about Y turns forward towards right.
+// The world position and rotation are remembered until this transform or a parent changes: a wheel's
+// pose is read several times a physics step, three parents deep.
 class Transform {
 public:
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    Transform() = default;
+    explicit Transform(Object& owner) : owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    const glm::vec3& localPosition() const { return localPos; }
+    const glm::quat& localRotation() const { return localRot; }
+    const glm::vec3& localScale() const { return localScl; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPos = p;
+        changed();
+    }
+    void setLocalRotation(const glm::quat& r) {
+        localRot = r;
+        changed();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScl = s;
+        changed();
+    }
 
     Transform* parent() const { return parentTransform; }
 
@@ -24,8 +45,8 @@ public:
     // Euler angles in degrees, applied Z, then X, then Y; each in [0, 360).
     glm::vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
-    glm::vec3 localEulerAngles() const { return toEuler(localRotation); }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation = fromEuler(degrees); }
+    glm::vec3 localEulerAngles() const { return toEuler(localRot); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(fromEuler(degrees)); }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -50,7 +71,27 @@ public:
 private:
     friend class Object;
     friend class Scene;
+    void setParent(Transform* p) {
+        parentTransform = p;
+        changed();
+    }
+    // This and every transform below it must make their world pose again. A stale transform's children
+    // are stale too, so the walk stops at the first one already marked.
+    void changed() {
+        if (!stale) markStale();
+    }
+    void markStale();
+    void refresh() const;
+
+    glm::vec3 localPos{0.0f};
+    glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScl{1.0f};
+    Object* owner = nullptr; // whose children are the transforms below this one
     Transform* parentTransform = nullptr;
+    mutable glm::vec3 worldPosition{0.0f};
+    mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale{1.0f};
+    mutable bool stale = true;
 };
 
 } // namespace engine

@@ -90,8 +90,8 @@ btCollisionShape* bodyShape(RigidBodyState& st, bool kinematic, std::unique_ptr<
 }
 
 void recordPose(RigidBodyState& st, const Object& o) {
-    st.writtenLocalPosition = o.transform.localPosition;
-    st.writtenLocalRotation = o.transform.localRotation;
+    st.writtenLocalPosition = o.transform.localPosition();
+    st.writtenLocalRotation = o.transform.localRotation();
     if (const Transform* p = o.transform.parent()) {
         st.writtenParentPosition = p->position();
         st.writtenParentRotation = p->rotation();

@@ -22,8 +22,8 @@ template <class T> void eraseValue(std::vector<T*>& v, const T* x) {
 
 // True when code moved the object since the pose was written back (or the object's parent moved).
 bool movedByCode(const RigidBodyState& st, const Object& o) {
-    if (o.transform.localPosition != st.writtenLocalPosition ||
-        o.transform.localRotation != st.writtenLocalRotation)
+    if (o.transform.localPosition() != st.writtenLocalPosition ||
+        o.transform.localRotation() != st.writtenLocalRotation)
         return true;
     if (const Transform* p = o.transform.parent())
         return p->position() != st.writtenParentPosition || p->rotation() != st.writtenParentRotation;
@@ -197,8 +197,8 @@ void PhysicsWorld::fixedStep(float dt) {
         glm::quat r = glm::normalize(toGlm(t.getRotation()));
         Object& o = b->object();
         o.transform.setPositionAndRotation(toGlm(t.getOrigin()) - r * b->centerOfMass(), r);
-        st.writtenLocalPosition = o.transform.localPosition;
-        st.writtenLocalRotation = o.transform.localRotation;
+        st.writtenLocalPosition = o.transform.localPosition();
+        st.writtenLocalRotation = o.transform.localRotation();
         if (const Transform* p = o.transform.parent()) {
             st.writtenParentPosition = p->position();
             st.writtenParentRotation = p->rotation();

@@ -101,7 +101,7 @@ void setupWheel(engine::WheelCollider& wc, const CarModel& model) {
 engine::Object& addBrakeLight(engine::Object& body, const CarModel& model, float side, const char* name) {
     const glm::vec3 s = model.bodySize;
     engine::Object& o = body.scene().createObject(name, &body);
-    o.transform.localPosition = {side * (0.5f * s.x - 0.28f), -0.12f * s.y, -0.5f * s.z - 0.045f};
+    o.transform.setLocalPosition({side * (0.5f * s.x - 0.28f), -0.12f * s.y, -0.5f * s.z - 0.045f});
     auto material = std::make_shared<engine::Material>(glm::vec4(0.9f, 0.05f, 0.04f, 1.0f));
     material->name = "BrakeLight";
     material->emission = glm::vec3(1.0f, 0.08f, 0.05f);
@@ -149,7 +149,7 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     body.addComponent<engine::BoxCollider>().size = model.bodySize;
 
     engine::Object& com = scene.createObject("CenterOfMass", &body);
-    com.transform.localPosition = model.centerOfMass;
+    com.transform.setLocalPosition(model.centerOfMass);
 
     auto white = std::make_shared<engine::Material>(glm::vec4(1.0f));
     white->name = "CarPaint";
@@ -157,7 +157,7 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     std::array<engine::Object*, 4> wheelMeshes{};
     for (int i = 0; i < 4; ++i) {
         engine::Object& w = scene.createObject(kWheelNames[i], &body);
-        w.transform.localPosition = model.wheelPositions[i];
+        w.transform.setLocalPosition(model.wheelPositions[i]);
         auto& wc = w.addComponent<engine::WheelCollider>();
         setupWheel(wc, model);
         parts.wheels[i] = &wc;
@@ -166,7 +166,7 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
         engine::Object& m = scene.createObject(kWheelMeshNames[i], &body);
         // Where the loaded wheel rests, until the first drive call moves it to the wheel's pose.
         const float drop = model.suspensionDistance * (1.0f - model.suspensionSpring.targetPosition);
-        m.transform.localPosition = model.wheelPositions[i] - glm::vec3(0.0f, drop, 0.0f);
+        m.transform.setLocalPosition(model.wheelPositions[i] - glm::vec3(0.0f, drop, 0.0f));
         m.addComponent<engine::MeshRenderer>(wheelLook, white);
         wheelMeshes[i] = &m;
     }

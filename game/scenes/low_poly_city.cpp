@@ -41,7 +41,7 @@ void addGround(engine::Scene& scene, const CityLayout& layout, bool visible) {
     ground.addComponent<engine::BoxCollider>().size = {layout.groundSize.x, 1.0f, layout.groundSize.y};
     if (!visible) return;
     engine::Object& look = scene.createObject("GroundLook", &ground);
-    look.transform.localPosition = {0.0f, 0.5f, 0.0f};
+    look.transform.setLocalPosition({0.0f, 0.5f, 0.0f});
     look.addComponent<engine::MeshRenderer>(
         std::make_shared<const engine::Mesh>(
             engine::makePlane(layout.groundSize.x, layout.groundSize.y, {0.36f, 0.52f, 0.30f, 1.0f}, 8)),

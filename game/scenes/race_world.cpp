@@ -95,7 +95,7 @@ engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const gl
                           const glm::vec3& hi, float y, bool look) {
     const glm::vec2 size(hi.x - lo.x + 2.0f * kGroundMargin, hi.z - lo.z + 2.0f * kGroundMargin);
     engine::Object& ground = scene.createObject("Ground", &parent);
-    ground.transform.localPosition = glm::vec3(0.5f * (lo.x + hi.x), y, 0.5f * (lo.z + hi.z));
+    ground.transform.setLocalPosition(glm::vec3(0.5f * (lo.x + hi.x), y, 0.5f * (lo.z + hi.z)));
     auto& box = ground.addComponent<engine::BoxCollider>();
     box.size = glm::vec3(size.x, 2.0f, size.y);
     box.center = glm::vec3(0.0f, -1.0f, 0.0f);

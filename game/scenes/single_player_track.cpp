@@ -51,8 +51,8 @@ engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, i
     engine::Object& holder = scene.createObject("Track" + std::to_string(index));
     holder.transform.setPosition({kModelSpacing * static_cast<float>(index), 0.0f, 0.0f});
     engine::Object& board = scene.createObject("Board", &holder);
-    board.transform.localPosition = {0.0f, 1.5f, 0.0f}; // clear of the buttons along the bottom
-    board.transform.localRotation = glm::quat(glm::radians(glm::vec3(kBoardTilt, 0.0f, 0.0f)));
+    board.transform.setLocalPosition({0.0f, 1.5f, 0.0f}); // clear of the buttons along the bottom
+    board.transform.setLocalRotation(glm::quat(glm::radians(glm::vec3(kBoardTilt, 0.0f, 0.0f))));
 
     const std::vector<TrackSample> road = sampleCentreLine(layout, 6.0f);
     glm::vec3 lo(1e9f), hi(-1e9f);
@@ -78,15 +78,15 @@ engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, i
 
     const glm::vec2 size = glm::vec2(hi.x - lo.x, hi.z - lo.z) * kModelScale + glm::vec2(3.0f);
     engine::Object& base = scene.createObject("Base", &board);
-    base.transform.localPosition = {0.0f, 0.0f, 0.0f};
+    base.transform.setLocalPosition({0.0f, 0.0f, 0.0f});
     base.addComponent<engine::MeshRenderer>(
         std::make_shared<const engine::Mesh>(engine::makeBox({size.x, 0.3f, size.y})),
         std::make_shared<engine::Material>(glm::vec4(0.30f, 0.52f, 0.28f, 1.0f)));
 
     engine::Object& line = scene.createObject("StartLine", &board);
-    line.transform.localPosition =
-        (glm::vec3(0.0f, 0.3f, 0.0f) - glm::vec3(centre.x, 0.0f, centre.z)) * kModelScale +
-        glm::vec3(0.0f, 0.3f, 0.0f);
+    line.transform.setLocalPosition((glm::vec3(0.0f, 0.3f, 0.0f) - glm::vec3(centre.x, 0.0f, centre.z)) *
+                                        kModelScale +
+                                    glm::vec3(0.0f, 0.3f, 0.0f));
     line.addComponent<engine::MeshRenderer>(
         std::make_shared<const engine::Mesh>(engine::makeBox({1.2f, 0.12f, 0.25f})),
         std::make_shared<engine::Material>(glm::vec4(0.95f, 0.95f, 0.95f, 1.0f)));

@@ -493,8 +493,8 @@ private:
         }
         // The collider is the plain block; cars never reach the roof.
         engine::Object& block = scene.createObject("Building", root);
-        block.transform.localPosition = base + glm::vec3(0, height * 0.5f, 0);
-        block.transform.localRotation = glm::angleAxis(f.yaw * engine::mathf::Deg2Rad, glm::vec3(0, 1, 0));
+        block.transform.setLocalPosition(base + glm::vec3(0, height * 0.5f, 0));
+        block.transform.setLocalRotation(glm::angleAxis(f.yaw * engine::mathf::Deg2Rad, glm::vec3(0, 1, 0)));
         block.addComponent<engine::BoxCollider>().size = glm::vec3(size.x, height, size.z);
         ++result.buildings;
     }
@@ -607,9 +607,9 @@ private:
             if (blocked) continue;
             const CarModel& model = catalog.cars[static_cast<std::size_t>(placedCars) % catalog.cars.size()];
             CarParts car = buildCarTemplate(scene, model);
-            car.root->transform.localPosition = glm::vec3(p.x, layout.spawn.y, p.z);
-            car.root->transform.localRotation =
-                glm::angleAxis(f.yaw * engine::mathf::Deg2Rad, glm::vec3(0, 1, 0));
+            car.root->transform.setLocalPosition(glm::vec3(p.x, layout.spawn.y, p.z));
+            car.root->transform.setLocalRotation(
+                glm::angleAxis(f.yaw * engine::mathf::Deg2Rad, glm::vec3(0, 1, 0)));
             car.root->name = "Parked " + model.key;
             keepClear.push_back(f);
             ++placedCars;

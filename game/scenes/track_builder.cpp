@@ -88,8 +88,8 @@ std::shared_ptr<engine::Material> material(const glm::vec4& colour) {
 void addBox(engine::Scene& scene, engine::Object& parent, const char* name, const glm::vec3& centre,
             const glm::quat& rotation, const glm::vec3& size) {
     engine::Object& o = scene.createObject(name, &parent);
-    o.transform.localPosition = centre;
-    o.transform.localRotation = rotation;
+    o.transform.setLocalPosition(centre);
+    o.transform.setLocalRotation(rotation);
     o.addComponent<engine::BoxCollider>().size = size;
 }
 
@@ -229,8 +229,8 @@ engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
 
 // In the track's frame: every container below the root sits at its origin.
 void placeAt(engine::Object& o, const TrackSample& s, const glm::vec3& offset = glm::vec3(0.0f)) {
-    o.transform.localPosition = s.position + offset;
-    o.transform.localRotation = engine::Transform::lookRotation(s.forward);
+    o.transform.setLocalPosition(s.position + offset);
+    o.transform.setLocalRotation(engine::Transform::lookRotation(s.forward));
 }
 
 void buildCheckpoints(engine::Scene& scene, engine::Object& root, const std::vector<TrackSample>& samples,
@@ -300,8 +300,8 @@ void buildGround(engine::Scene& scene, engine::Object& root, const std::vector<T
     }
     const glm::vec2 size(hi.x - lo.x + 2.0f * kGroundMargin, hi.z - lo.z + 2.0f * kGroundMargin);
     engine::Object& ground = scene.createObject("Ground", &root);
-    ground.transform.localPosition = glm::vec3(
-        (lo.x + hi.x) * 0.5f, lo.y - (flat ? kGrassBelowFlatRoad : kGroundDrop), (lo.z + hi.z) * 0.5f);
+    ground.transform.setLocalPosition(glm::vec3(
+        (lo.x + hi.x) * 0.5f, lo.y - (flat ? kGrassBelowFlatRoad : kGroundDrop), (lo.z + hi.z) * 0.5f));
     auto& box = ground.addComponent<engine::BoxCollider>();
     box.size = glm::vec3(size.x, 1.0f, size.y);
     box.center = glm::vec3(0.0f, -0.5f, 0.0f);

@@ -11,7 +11,7 @@ namespace game {
 
 void antiRoll::start() {
     rb = getComponent<engine::RigidBody>();
-    if (rb && centerOfMassCube) rb->setCenterOfMass(centerOfMassCube->transform.localPosition);
+    if (rb && centerOfMassCube) rb->setCenterOfMass(centerOfMassCube->transform.localPosition());
 }
 
 float antiRoll::travel(const engine::WheelCollider& wheel) {

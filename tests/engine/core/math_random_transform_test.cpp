@@ -57,9 +57,9 @@ TEST(Transform, HierarchyAndEulerRoundTrip) {
     Scene& s = *rt.activeScene();
     Object& parent = s.createObject("p");
     Object& kid = s.createObject("k", &parent);
-    parent.transform.localPosition = {10, 0, 0};
+    parent.transform.setLocalPosition({10, 0, 0});
     parent.transform.setEulerAngles({0, 90, 0}); // facing +X
-    kid.transform.localPosition = {0, 0, 2};     // two ahead of the parent
+    kid.transform.setLocalPosition({0, 0, 2});   // two ahead of the parent
     glm::vec3 p = kid.transform.position();
     EXPECT_NEAR(p.x, 12, 1e-4);
     EXPECT_NEAR(p.z, 0, 1e-4);
@@ -77,7 +77,49 @@ TEST(Transform, HierarchyAndEulerRoundTrip) {
     EXPECT_NEAR(upsideDown.z, 180, 1e-3);
 
     Object& other = s.createObject("o");
-    other.transform.localPosition = {1, 2, 3};
+    other.transform.setLocalPosition({1, 2, 3});
     kid.setParent(&other, true); // keeps its world pose
     EXPECT_NEAR(glm::distance(kid.transform.position(), p), 0, 1e-4);
+}
+
+// The remembered world pose must follow every change above it, however it came.
+TEST(Transform, RememberedWorldPoseFollowsEveryChangeAbove) {
+    Runtime rt;
+    rt.sceneList().add(0, "T", [](Scene&) {});
+    rt.loadSceneImmediately(0);
+    Scene& s = *rt.activeScene();
+    Object& top = s.createObject("top");
+    Object& mid = s.createObject("mid", &top);
+    Object& leaf = s.createObject("leaf", &mid);
+    Object& elsewhere = s.createObject("elsewhere");
+    elsewhere.transform.setLocalPosition({0, 50, 0});
+    leaf.transform.setLocalPosition({0, 0, 1});
+    // What walking the parents afresh gives: the leaf's point through each level's own transform.
+    auto walked = [&] { return mid.transform.transformPoint(leaf.transform.localPosition()); };
+    auto expectFresh = [&](const char* after) {
+        EXPECT_NEAR(glm::distance(leaf.transform.position(), walked()), 0.0f, 1e-5f) << after;
+        const Transform& root = *mid.transform.parent(); // a root: its local rotation is its world one
+        const glm::quat r =
+            root.localRotation() * mid.transform.localRotation() * leaf.transform.localRotation();
+        EXPECT_NEAR(std::fabs(glm::dot(leaf.transform.rotation(), r)), 1.0f, 1e-5f) << after;
+    };
+    expectFresh("start");
+    top.transform.setLocalPosition({5, 0, 0});
+    expectFresh("top moved");
+    mid.transform.setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    expectFresh("middle turned");
+    top.transform.setLocalScale({2, 2, 2});
+    expectFresh("top scaled");
+    EXPECT_NEAR(leaf.transform.lossyScale().x, 2.0f, 1e-6f);
+    mid.transform.setPosition({0, 0, -7});
+    expectFresh("middle placed in world space");
+    mid.setParent(&elsewhere, false);
+    expectFresh("middle moved to another parent");
+    EXPECT_NEAR(leaf.transform.position().y, 50.0f, 1e-4f);
+    top.transform.setLocalPosition({100, 0, 0}); // no longer above the leaf
+    expectFresh("old parent moved");
+    Object& late = s.createObject("late", &leaf);
+    late.transform.setLocalPosition({1, 0, 0});
+    EXPECT_NEAR(glm::distance(late.transform.position(), leaf.transform.transformPoint({1, 0, 0})), 0.0f,
+                1e-5f);
 }

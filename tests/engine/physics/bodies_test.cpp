@@ -82,7 +82,7 @@ TEST_F(PhysicsFixture, TeleportOfABodyInsideAParentFollowsTheParent) {
     Object& root = scene().createObject("root");
     root.transform.setPosition({100.0f, 0.0f, 0.0f});
     Object& body = scene().createObject("body", &root);
-    body.transform.localPosition = {0.0f, 50.0f, 0.0f};
+    body.transform.setLocalPosition({0.0f, 50.0f, 0.0f});
     body.addComponent<RigidBody>();
     body.addComponent<BoxCollider>();
     run(0.1f);
@@ -153,7 +153,7 @@ TEST_F(PhysicsFixture, ChildCollidersFormOneCompoundBody) {
     body.addComponent<RigidBody>().setMass(4.0f);
     for (float x : {-1.0f, 1.0f}) {
         Object& end = scene().createObject("end", &body);
-        end.transform.localPosition = {x, 0.0f, 0.0f};
+        end.transform.setLocalPosition({x, 0.0f, 0.0f});
         end.addComponent<SphereCollider>().radius = 0.3f;
     }
     run(2.0f);

@@ -35,7 +35,7 @@ TEST_F(PhysicsFixture, RayFindsTheClosestColliderOfABodyAndCanIgnoreThatBody) {
     boxGround();
     Object& car = dynamicBox("car", {0.0f, 3.0f, 0.0f}, {2.0f, 1.0f, 4.0f}, 100.0f);
     Object& roof = scene().createObject("roof", &car);
-    roof.transform.localPosition = {0.0f, 1.0f, 0.0f};
+    roof.transform.setLocalPosition({0.0f, 1.0f, 0.0f});
     roof.addComponent<BoxCollider>().size = {1.0f, 1.0f, 1.0f};
     RaycastHit hit;
     ASSERT_TRUE(world().raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));

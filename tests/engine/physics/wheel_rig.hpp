@@ -45,7 +45,7 @@ inline WheelRig makeWheelRig(engine::Scene& scene, glm::vec3 pos, float yawDeg =
     const char* names[4] = {"wheel FL", "wheel FR", "wheel RL", "wheel RR"};
     for (int i = 0; i < 4; ++i) {
         engine::Object& w = scene.createObject(names[i], &body);
-        w.transform.localPosition = mounts[i];
+        w.transform.setLocalPosition(mounts[i]);
         auto& wc = w.addComponent<engine::WheelCollider>();
         wc.radius = 0.34f;
         wc.suspensionDistance = 0.25f;

@@ -174,7 +174,7 @@ TEST_F(RigFixture, WheelRaysNeverHitTheirOwnBody) {
     place({0.0f, 3.0f, 0.0f});
     // A collider hanging below the mounts: every wheel ray starts inside it.
     Object& skid = scene().createObject("skid plate", rig.body);
-    skid.transform.localPosition = {0.0f, -0.1f, 0.0f};
+    skid.transform.setLocalPosition({0.0f, -0.1f, 0.0f});
     skid.addComponent<BoxCollider>().size = {2.0f, 0.3f, 3.5f};
     run(kPhysicsStep);
     for (auto* w : rig.wheels) EXPECT_FALSE(w->isGrounded()) << "in the air, nothing but its own car below";

@@ -54,7 +54,7 @@ struct AppRun : ::testing::Test {
         app.runtime().sceneList().add(0, "Shot", [](Scene& s) {
             s.createObject("Camera").addComponent<Camera>().object().tag = "MainCamera";
             Object& box = s.createObject("Box");
-            box.transform.localPosition = {0, 0, 6};
+            box.transform.setLocalPosition({0, 0, 6});
             box.addComponent<MeshRenderer>(std::make_shared<Mesh>(makeBox({2, 2, 2})),
                                            std::make_shared<Material>(glm::vec4(1, 0, 0, 1)));
         });

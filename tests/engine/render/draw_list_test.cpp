@@ -23,7 +23,7 @@ struct Drawing : RenderScene {
 
     MeshRenderer& put(const char* name, const glm::vec3& at, std::shared_ptr<Material> m) {
         Object& o = scene().createObject(name);
-        o.transform.localPosition = at;
+        o.transform.setLocalPosition(at);
         return o.addComponent<MeshRenderer>(box, std::move(m));
     }
     void build() {
@@ -73,7 +73,7 @@ TEST_F(Drawing, StaticBatchMergesByStateAndBakesColour) {
     lamp->emission = glm::vec3(1, 1, 0.5f);
     for (int i = 0; i < 4; ++i) {
         Object& house = scene().createObject("house", &town);
-        house.transform.localPosition = {static_cast<float>(i) * 3, 0, 10};
+        house.transform.setLocalPosition({static_cast<float>(i) * 3, 0, 10});
         house.addComponent<MeshRenderer>(box, i % 2 ? red : green);
     }
     Object& lampPost = scene().createObject("lamp", &town);
@@ -94,7 +94,7 @@ TEST_F(Drawing, CameraKeptAcrossLoadsSeesTheNewScene) {
     rt.keepAcrossLoads(cam.object());
     rt.sceneList().add(1, "Next", [this](Scene& s) {
         Object& o = s.createObject("prop");
-        o.transform.localPosition = {0, 0, 8};
+        o.transform.setLocalPosition({0, 0, 8});
         o.addComponent<MeshRenderer>(box, opaque);
     });
     rt.loadSceneImmediately(1);

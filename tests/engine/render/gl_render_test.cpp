@@ -37,7 +37,7 @@ protected:
     }
     MeshRenderer& put(const Mesh& mesh, const glm::vec3& at, const glm::vec4& colour) {
         Object& o = scene().createObject("thing");
-        o.transform.localPosition = at;
+        o.transform.setLocalPosition(at);
         return o.addComponent<MeshRenderer>(std::make_shared<Mesh>(mesh), std::make_shared<Material>(colour));
     }
     void drawFrame() {
@@ -114,7 +114,7 @@ TEST_F(GlRender, TransparentCopyShowsWhatIsBehindIt) {
 TEST_F(GlRender, MeshesUploadOnceAndSmokeDraws) {
     put(makePlane(100, 100), {0, 0, 0}, glm::vec4(0.3f, 0.3f, 0.3f, 1));
     Object& emitter = scene().createObject("smoke");
-    emitter.transform.localPosition = {0, 1, 6};
+    emitter.transform.setLocalPosition({0, 1, 6});
     auto& smoke = emitter.addComponent<ParticleSystem>(64);
     smoke.startColour = glm::vec4(1, 1, 1, 0.9f);
     smoke.startSize = 1.5f;

@@ -16,7 +16,7 @@ struct Particles : RenderScene {
 
 TEST_F(Particles, EmitWorksWhileStoppedAndParticlesDieAtTheEndOfTheirLife) {
     smoke.startLifetime = 1.0f; // each gets 0.8 to 1.2 s
-    smoke.transform().localPosition = {1, 2, 3};
+    smoke.transform().setLocalPosition({1, 2, 3});
     EXPECT_TRUE(smoke.isStopped());
     smoke.emit(5);
     EXPECT_EQ(smoke.particleCount(), 5);

@@ -21,7 +21,7 @@ protected:
     Camera& addCamera(const glm::vec3& at = glm::vec3(0.0f), const char* tag = "MainCamera") {
         Object& o = scene().createObject("Camera");
         o.tag = tag;
-        o.transform.localPosition = at;
+        o.transform.setLocalPosition(at);
         return o.addComponent<Camera>();
     }
 

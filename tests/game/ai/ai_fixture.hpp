@@ -58,7 +58,7 @@ struct AiFixture : ::testing::Test {
     BareCar makeCar(glm::vec3 at = glm::vec3(0.0f)) {
         BareCar car;
         car.root = &scene().createObject("car");
-        car.root->transform.localPosition = at;
+        car.root->transform.setLocalPosition(at);
         car.body = &scene().createObject("body", car.root);
         car.body->tag = "car";
         auto& rb = car.body->addComponent<engine::RigidBody>();
@@ -70,7 +70,7 @@ struct AiFixture : ::testing::Test {
         const glm::vec3 mounts[4] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
         for (int i = 0; i < 4; ++i) {
             Object& w = scene().createObject("wheel" + std::to_string(i), car.body);
-            w.transform.localPosition = mounts[i];
+            w.transform.setLocalPosition(mounts[i]);
             car.wheels[i] = &w.addComponent<engine::WheelCollider>();
         }
         car.drive = &car.root->addComponent<game::Drive>();
@@ -88,7 +88,7 @@ struct AiFixture : ::testing::Test {
         int i = 0;
         for (const glm::vec3& p : points) {
             Object& wp = scene().createObject("wp" + std::to_string(i++), &o);
-            wp.transform.localPosition = p;
+            wp.transform.setLocalPosition(p);
             c.waypoints.push_back(&wp);
         }
         return c;

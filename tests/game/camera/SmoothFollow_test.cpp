@@ -34,12 +34,12 @@ struct Camera : ::testing::Test {
             for (int i = 0; i < carCount; ++i) {
                 Object& car = s.createObject("car" + std::to_string(i));
                 car.tag = "car";
-                car.transform.localPosition = glm::vec3(10.0f * i, 0.0f, 0.0f);
+                car.transform.setLocalPosition(glm::vec3(10.0f * i, 0.0f, 0.0f));
                 cars.push_back(&car);
             }
             if (player >= 0) SmoothFollow::playerCar = &cars[player]->transform;
             cameraObject = &s.createObject("Main Camera");
-            cameraObject->transform.localPosition = glm::vec3(0, 3, -20);
+            cameraObject->transform.setLocalPosition(glm::vec3(0, 3, -20));
             follow = &cameraObject->addComponent<SmoothFollow>();
         });
         rt.loadSceneImmediately(0);
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Factors, CameraYaw,
 TEST_F(Camera, ChaseViewSitsBehindTheCarAndSettlesAtTheRaisedHeight) {
     carCount = 1;
     build(0);
-    cars[0]->transform.localPosition = glm::vec3(5, 2, 7);
+    cars[0]->transform.setLocalPosition(glm::vec3(5, 2, 7));
     cars[0]->transform.setEulerAngles(glm::vec3(0, 90, 0)); // facing +X
     follow->rotationDamping = 100.0f;                       // snap the yaw to keep the numbers plain
     for (int i = 0; i < 600; ++i) rt.frame(1.0f / 60.0f);
@@ -189,7 +189,7 @@ TEST_F(Camera, FirstPersonRidesTheBonnetAndLooksAhead) {
     carCount = 1;
     build(0);
     follow->FP = 1;
-    cars[0]->transform.localPosition = glm::vec3(1, 0.5f, 2);
+    cars[0]->transform.setLocalPosition(glm::vec3(1, 0.5f, 2));
     cars[0]->transform.setEulerAngles(glm::vec3(10, 30, 0));
     rt.frame(1.0f / 60.0f);
     rt.frame(1.0f / 60.0f);

@@ -49,7 +49,7 @@ struct Hud : ::testing::Test {
                 engine::Object& root = s.createObject(i == 0 ? "Other" : "Player");
                 engine::Object& b = s.createObject("Body", &root);
                 b.tag = "car";
-                b.transform.localPosition = glm::vec3(5.0f * i, 0.5f, 0.0f);
+                b.transform.setLocalPosition(glm::vec3(5.0f * i, 0.5f, 0.0f));
                 (i == 0 ? otherBody : body) = &b;
             }
             engine::Object* sceneCanvas = nullptr;

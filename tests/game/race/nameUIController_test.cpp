@@ -71,13 +71,13 @@ TEST_F(NameTags, RegistersUnderItsTextAndMovesUnderPanelInRaceModes) {
         leaderBoard::reset();
         setMode(mode);
         Tag t = makeTag("Ana", {0, 0, 10});
-        t.ui->object().transform.localPosition = glm::vec3(5, 6, 0);
+        t.ui->object().transform.setLocalPosition(glm::vec3(5, 6, 0));
         frame();
         EXPECT_EQ(t.ui->carRego, 0) << mode;
         ASSERT_EQ(leaderBoard::lb.size(), 1u) << mode;
         EXPECT_EQ(leaderBoard::lb.at(0).name, "Ana") << mode;
         EXPECT_EQ(t.ui->object().parent(), panel) << mode;
-        EXPECT_EQ(t.ui->object().transform.localPosition, glm::vec3(5, 6, 0)) << mode; // local layout kept
+        EXPECT_EQ(t.ui->object().transform.localPosition(), glm::vec3(5, 6, 0)) << mode; // local layout kept
         EXPECT_EQ(t.ui->playerName, t.ui->getComponent<engine::Text>()) << mode;
         EXPECT_EQ(t.ui->canvasGroup, t.group) << mode;
     }

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(AntiRollTwins, CentreOfMassMovesToTheMarker) {
     build([](CarWorld& w) { w.ground(); }, {0, 1, 0});
-    EXPECT_EQ(a.car.rb->centerOfMass(), a.car.roll->centerOfMassCube->transform.localPosition);
+    EXPECT_EQ(a.car.rb->centerOfMass(), a.car.roll->centerOfMassCube->transform.localPosition());
     EXPECT_EQ(a.car.rb->centerOfMass(), cartest::catalog().cars[0].centerOfMass);
 }
 
