@@ -10,6 +10,7 @@ namespace engine {
 
 void Transform::markStale() {
     stale = true;
+    matrixStale = true;
     if (!owner) return;
     for (Object* child : owner->children()) child->transform.changed();
 }
@@ -59,7 +60,12 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     glm::vec3 p = parentTransform ? parentTransform->inverseTransformPoint(world) : world;
-    glm::vec3 unrotated = glm::inverse(localRot) * (p - localPos);
+    if (inverseRotStale) {
+        inverseLocalRot = glm::inverse(localRot);
+        inverseRotStale = false;
+    }
+    glm::vec3 unrotated = inverseLocalRot * (p - localPos);
+    if (unitScale) return unrotated; // what dividing by one gives
     auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
     return {safeDiv(unrotated.x, localScl.x), safeDiv(unrotated.y, localScl.y),
             safeDiv(unrotated.z, localScl.z)};
@@ -70,13 +76,16 @@ glm::vec3 Transform::lossyScale() const {
     return worldScale;
 }
 
-glm::mat4 Transform::localToWorld() const {
+const glm::mat4& Transform::localToWorld() const {
+    if (!matrixStale) return worldMatrix;
     glm::mat4 m = glm::mat4_cast(localRot);
     m[0] *= localScl.x;
     m[1] *= localScl.y;
     m[2] *= localScl.z;
     m[3] = glm::vec4(localPos, 1.0f);
-    return parentTransform ? parentTransform->localToWorld() * m : m;
+    worldMatrix = parentTransform ? parentTransform->localToWorld() * m : m;
+    matrixStale = false;
+    return worldMatrix;
 }
 
 void Transform::rotate(const glm::vec3& axis, float degrees) {

@@ -27,10 +27,12 @@ public:
     }
     void setLocalRotation(const glm::quat& r) {
         localRot = r;
+        inverseRotStale = true;
         changed();
     }
     void setLocalScale(const glm::vec3& s) {
         localScl = s;
+        unitScale = s == glm::vec3(1.0f);
         changed();
     }
 
@@ -59,7 +61,7 @@ public:
         return glm::inverse(rotation()) * world;
     }
     glm::vec3 lossyScale() const;
-    glm::mat4 localToWorld() const;
+    const glm::mat4& localToWorld() const;
 
     void rotate(const glm::vec3& axis, float degrees); // about a world axis through the pivot
     void lookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
@@ -76,9 +78,9 @@ private:
         changed();
     }
     // This and every transform below it must make their world pose again. A stale transform's children
-    // are stale too, so the walk stops at the first one already marked.
+    // are stale too (pose and matrix each), so the walk stops at the first one already marked.
     void changed() {
-        if (!stale) markStale();
+        if (!stale || !matrixStale) markStale();
     }
     void markStale();
     void refresh() const;
@@ -88,10 +90,15 @@ private:
     glm::vec3 localScl{1.0f};
     Object* owner = nullptr; // whose children are the transforms below this one
     Transform* parentTransform = nullptr;
+    bool unitScale = true;
+    mutable glm::quat inverseLocalRot{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool inverseRotStale = false;
     mutable glm::vec3 worldPosition{0.0f};
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale{1.0f};
+    mutable glm::mat4 worldMatrix{1.0f};
     mutable bool stale = true;
+    mutable bool matrixStale = true;
 };
 
 } // namespace engine

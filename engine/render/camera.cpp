@@ -21,10 +21,13 @@ float Camera::aspect() const {
 
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
-    // Position and rotation only: a scaled camera object must not squash the picture.
-    glm::mat4 world = glm::mat4_cast(t.rotation());
-    world[3] = glm::vec4(t.position(), 1.0f);
-    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
+    // Position and rotation only: a scaled camera object must not squash the picture. Undoing a rotation
+    // is its transpose; the view looks down -Z, so Z is mirrored.
+    const glm::mat3 back = glm::transpose(glm::mat3_cast(t.rotation()));
+    glm::mat4 view(back);
+    view[3] = glm::vec4(-(back * t.position()), 1.0f);
+    for (int column = 0; column < 4; ++column) view[column][2] = -view[column][2];
+    return view;
 }
 
 glm::mat4 Camera::projectionMatrix() const {

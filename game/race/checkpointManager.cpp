@@ -56,7 +56,7 @@ void checkpointManager::update() {
     }
     checkPointCount = static_cast<std::int32_t>(cps.size());
     for (engine::Object* cp : cps)
-        if (cp && cp->name == "00") {
+        if (cp && std::string_view(cp->name) == "00") { // lengths first: a per-frame scan
             lastCp = cp;
             break;
         }

@@ -118,6 +118,13 @@ TEST(Transform, RememberedWorldPoseFollowsEveryChangeAbove) {
     EXPECT_NEAR(leaf.transform.position().y, 50.0f, 1e-4f);
     top.transform.setLocalPosition({100, 0, 0}); // no longer above the leaf
     expectFresh("old parent moved");
+    // The matrix is remembered on its own: read it alone between changes.
+    auto matrixOrigin = [&] { return glm::vec3(leaf.transform.localToWorld() * glm::vec4(0, 0, 0, 1)); };
+    for (float x : {3.0f, -4.0f}) {
+        (void)matrixOrigin();
+        elsewhere.transform.setLocalPosition({x, 50, 0});
+        EXPECT_NEAR(glm::distance(matrixOrigin(), walked()), 0.0f, 1e-4f) << "matrix after a move to " << x;
+    }
     Object& late = s.createObject("late", &leaf);
     late.transform.setLocalPosition({1, 0, 0});
     EXPECT_NEAR(glm::distance(late.transform.position(), leaf.transform.transformPoint({1, 0, 0})), 0.0f,
