@@ -95,6 +95,13 @@ struct PhysicsWorldState {
     // when collidersVersion (bumped whenever `colliders` changes) has moved on from rayVersion.
     StaticGrid staticGrid;
     std::vector<const btCollisionObject*> movingColliders; // triggers riding on bodies
+    struct HeldBounds {
+        btVector3 lo, hi;
+        const btCollisionObject* object;
+        const RigidBody* body;
+    };
+    std::vector<HeldBounds> bodyBounds; // in `bodies` order, while bodyBoundsHeld
+    bool bodyBoundsHeld = false;
     std::uint64_t collidersVersion = 0;
     std::uint64_t rayVersion = ~std::uint64_t{0};
     std::uint64_t steps = 0;

@@ -168,6 +168,7 @@ void PhysicsWorld::fixedStep(float dt) {
 
     // Wheels: every ray first, so each wheel knows how many of its body's wheels share the load.
     const glm::vec3 g = gravity();
+    holdBodyBounds(s);
     for (RigidBody* b : s.bodies) {
         RigidBodyState& st = *b->physicsState();
         if (st.wheels.empty()) continue;
@@ -181,6 +182,7 @@ void PhysicsWorld::fixedStep(float dt) {
         WheelCollider::StepInput in{dt, grounded, g};
         for (WheelCollider* w : st.wheels) w->applyForces(in);
     }
+    releaseBodyBounds(s);
 
     for (RigidBody* b : s.bodies) {
         RigidBodyState& st = *b->physicsState();

@@ -153,15 +153,33 @@ void offer(FilteredRayCallback& cb, const btTransform& fromT, const btTransform&
                                     o->getWorldTransform(), cb);
 }
 
-// Moving objects are few, their tree leaves are checked one by one.
-void offerMoving(FilteredRayCallback& cb, const btTransform& fromT, const btTransform& toT,
-                 const btCollisionObject* o) {
+bool boxesMeet(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo, const btVector3& bHi) {
+    return aLo.x() <= bHi.x() && aHi.x() >= bLo.x() && aLo.y() <= bHi.y() && aHi.y() >= bLo.y() &&
+           aLo.z() <= bHi.z() && aHi.z() >= bLo.z();
+}
+
+// Moving objects are few, their tree leaves are checked one by one: first against the ray's own box
+// (most are nowhere near), then the exact segment test.
+bool boundsOf(const btCollisionObject* o, btVector3& lo, btVector3& hi) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy) return;
+    if (!proxy) return false;
     const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
-    const btVector3 lo = leaf ? leaf->volume.Mins() : proxy->m_aabbMin;
-    const btVector3 hi = leaf ? leaf->volume.Maxs() : proxy->m_aabbMax;
-    if (rayMeetsBounds(cb.m_rayFromWorld, cb.m_rayToWorld, lo, hi)) offer(cb, fromT, toT, o);
+    lo = leaf ? leaf->volume.Mins() : proxy->m_aabbMin;
+    hi = leaf ? leaf->volume.Maxs() : proxy->m_aabbMax;
+    return true;
+}
+
+void offerMoving(FilteredRayCallback& cb, const btTransform& fromT, const btTransform& toT,
+                 const btVector3& rayLo, const btVector3& rayHi, const btCollisionObject* o,
+                 const btVector3& lo, const btVector3& hi) {
+    if (boxesMeet(rayLo, rayHi, lo, hi) && rayMeetsBounds(cb.m_rayFromWorld, cb.m_rayToWorld, lo, hi))
+        offer(cb, fromT, toT, o);
+}
+
+void offerMoving(FilteredRayCallback& cb, const btTransform& fromT, const btTransform& toT,
+                 const btVector3& rayLo, const btVector3& rayHi, const btCollisionObject* o) {
+    btVector3 lo, hi;
+    if (boundsOf(o, lo, hi)) offerMoving(cb, fromT, toT, rayLo, rayHi, o, lo, hi);
 }
 
 void refreshRayCandidates(PhysicsWorldState& s) {
@@ -210,6 +228,20 @@ bool finish(const FilteredRayCallback& cb, const btVector3& from, const btVector
 
 } // namespace
 
+void holdBodyBounds(PhysicsWorldState& s) {
+    s.bodyBounds.clear();
+    for (const RigidBody* b : s.bodies) {
+        const btCollisionObject* o = b->physicsState()->body.get();
+        btVector3 lo, hi;
+        if (boundsOf(o, lo, hi)) s.bodyBounds.push_back({lo, hi, o, b});
+    }
+    s.bodyBoundsHeld = true;
+}
+
+void releaseBodyBounds(PhysicsWorldState& s) {
+    s.bodyBoundsHeld = false;
+}
+
 bool castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RigidBody* ignore,
              bool hitTriggers, RayQueryResult& out) {
     FilteredRayCallback cb(from, to, ignore, hitTriggers);
@@ -224,13 +256,21 @@ bool castRay(PhysicsWorldState& s, const btVector3& from, const btVector3& to, c
     btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
     fromT.setOrigin(from);
     toT.setOrigin(to);
-    // Bullet's order: moving objects first, then the static set.
-    for (const RigidBody* b : s.bodies)
-        if (b != ignore) offerMoving(cb, fromT, toT, b->physicsState()->body.get());
-    for (const btCollisionObject* o : s.movingColliders) offerMoving(cb, fromT, toT, o);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
+    // Bullet's order: moving objects first, then the static set.
+    if (s.bodyBoundsHeld) {
+        for (const PhysicsWorldState::HeldBounds& h : s.bodyBounds)
+            if (h.body != ignore) offerMoving(cb, fromT, toT, lo, hi, h.object, h.lo, h.hi);
+    } else {
+        for (const RigidBody* b : s.bodies)
+            if (b != ignore) offerMoving(cb, fromT, toT, lo, hi, b->physicsState()->body.get());
+    }
+    // Triggers riding on bodies: a ray that passes through triggers skips them before any test.
+    for (const btCollisionObject* o : s.movingColliders)
+        if (hitTriggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            offerMoving(cb, fromT, toT, lo, hi, o);
     s.staticGrid.query(lo, hi, [&](const btCollisionObject* o) {
         if (rayMeetsBounds(from, to, o->getBroadphaseHandle()->m_aabbMin,
                            o->getBroadphaseHandle()->m_aabbMax))

@@ -25,4 +25,9 @@ bool castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to
 bool castRay(PhysicsWorldState& state, const btVector3& from, const btVector3& to, const RigidBody* ignore,
              bool hitTriggers, RayQueryResult& out);
 
+// While the wheels cast, no body moves: their bounds are read once into a packed list that every wheel
+// ray then walks, instead of following each body's pointers for every ray.
+void holdBodyBounds(PhysicsWorldState& state);
+void releaseBodyBounds(PhysicsWorldState& state);
+
 } // namespace engine

@@ -34,6 +34,36 @@ glm::mat4 Camera::projectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
+const glm::mat4& Camera::viewProjectionMatrix() const {
+    const Transform& t = transform();
+    const glm::vec3 position = t.position();
+    const glm::quat rotation = t.rotation();
+    const float ratio = aspect();
+    View& v = view;
+    if (v.made && v.position == position && v.rotation == rotation && v.fieldOfView == fieldOfView &&
+        v.aspect == ratio && v.nearClipPlane == nearClipPlane && v.farClipPlane == farClipPlane)
+        return v.viewProjection;
+    v.position = position;
+    v.rotation = rotation;
+    v.fieldOfView = fieldOfView;
+    v.aspect = ratio;
+    v.nearClipPlane = nearClipPlane;
+    v.farClipPlane = farClipPlane;
+    v.viewProjection = projectionMatrix() * viewMatrix();
+    v.made = true;
+    v.planesMade = false;
+    return v.viewProjection;
+}
+
+const FrustumPlanes& Camera::frustumPlanes() const {
+    const glm::mat4& vp = viewProjectionMatrix();
+    if (!view.planesMade) {
+        view.planes = extractFrustumPlanes(vp);
+        view.planesMade = true;
+    }
+    return view.planes;
+}
+
 glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
     const glm::vec4 clip = viewProjectionMatrix() * glm::vec4(world, 1.0f);
     const float w = clip.w != 0.0f ? clip.w : 1e-6f;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/screen.hpp"
@@ -28,7 +29,8 @@ public:
     // mirrors Z: the picture comes out the right way round.
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;
-    glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * viewMatrix(); }
+    // Remembered until the camera's pose, lens or screen shape changes: every name tag asks each frame.
+    const glm::mat4& viewProjectionMatrix() const;
 
     // Pixels from the bottom-left corner; z is the distance in front of the camera along its
     // forward axis (negative for points behind it).
@@ -40,7 +42,7 @@ public:
     Ray screenPointToRay(const glm::vec2& pixels) const;
 
     // The view volume's six planes (left, right, bottom, top, near, far), pointing inwards.
-    FrustumPlanes frustumPlanes() const { return extractFrustumPlanes(viewProjectionMatrix()); }
+    const FrustumPlanes& frustumPlanes() const;
     // True when the box is (at least partly) inside the planes.
     static bool testPlanesAABB(const FrustumPlanes& planes, const Bounds& bounds) {
         return engine::testPlanesAABB(planes, bounds);
@@ -49,6 +51,17 @@ public:
     // The scene's main camera: the active, enabled one on an object tagged "MainCamera", else the
     // first active, enabled camera; null when there is none.
     static Camera* main(const Scene& scene);
+
+private:
+    struct View {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float fieldOfView = 0.0f, aspect = 0.0f, nearClipPlane = 0.0f, farClipPlane = 0.0f;
+        glm::mat4 viewProjection{1.0f};
+        FrustumPlanes planes{};
+        bool made = false, planesMade = false;
+    };
+    mutable View view;
 };
 
 } // namespace engine

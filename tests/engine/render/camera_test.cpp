@@ -116,3 +116,23 @@ TEST_F(CameraTest, MainFindsACameraKeptAcrossLoads) {
     rt.loadSceneImmediately(1);
     EXPECT_EQ(Camera::main(scene()), &cam);
 }
+
+TEST_F(CameraTest, RemembersItsViewOnlyUntilPoseLensOrScreenChange) {
+    Camera& cam = addCamera();
+    const glm::vec3 target(0, 0, 10);
+    const Bounds box{target, {1, 1, 1}};
+    ASSERT_NEAR(cam.worldToScreenPoint(target).x, 400.0f, 1e-3f);
+    ASSERT_TRUE(Camera::testPlanesAABB(cam.frustumPlanes(), box));
+    cam.transform().setLocalPosition({-2, 0, 0}); // the target is now right of the middle
+    EXPECT_GT(cam.worldToScreenPoint(target).x, 400.0f);
+    cam.transform().setEulerAngles({0, 180, 0}); // facing away
+    EXPECT_FALSE(Camera::testPlanesAABB(cam.frustumPlanes(), box));
+    cam.transform().setEulerAngles({0, 0, 0});
+    cam.transform().setLocalPosition({0, 0, 0});
+    cam.fieldOfView = 90.0f;
+    EXPECT_NEAR(cam.worldToScreenPoint({0, 10, 10}).y, 600.0f, 1e-2f);
+    cam.farClipPlane = 5.0f;
+    EXPECT_FALSE(Camera::testPlanesAABB(cam.frustumPlanes(), box));
+    screen = {1920, 1080, 2.0f};
+    EXPECT_NEAR(cam.worldToScreenPoint({0, 0, 4}).x, 960.0f, 1e-2f);
+}
