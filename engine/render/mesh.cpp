@@ -69,22 +69,43 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform, const glm::vec4
     // A mirroring transform flips the winding; swap two corners so faces still face outwards.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
 
-    positions.reserve(positions.size() + other.positions.size());
-    for (std::size_t i = 0; i < other.positions.size(); ++i) {
-        positions.push_back(glm::vec3(transform * glm::vec4(other.positions[i], 1.0f)));
-        glm::vec3 n = i < other.normals.size() ? normalMatrix * other.normals[i] : glm::vec3(0, 1, 0);
-        float len = glm::length(n);
-        normals.push_back(len > 1e-12f ? n / len : glm::vec3(0, 1, 0));
-        if (wantColours)
-            colours.push_back((other.colours.empty() ? glm::vec4(1.0f) : other.colours[i]) * tintColour);
-        if (wantUvs) uvs.push_back(other.uvs.empty() ? glm::vec2(0.0f) : other.uvs[i]);
+    // Sized once per part (the vectors still grow geometrically across many parts), then filled in place.
+    const std::size_t count = other.positions.size();
+    const glm::mat3 linear(transform);
+    const glm::vec3 offset(transform[3]);
+    positions.resize(base + count);
+    normals.resize(base + count);
+    if (wantColours) colours.resize(base + count);
+    if (wantUvs) uvs.resize(base + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        positions[base + i] = linear * other.positions[i] + offset;
+        const glm::vec3 n = i < other.normals.size() ? normalMatrix * other.normals[i] : glm::vec3(0, 1, 0);
+        const float len = glm::length(n);
+        normals[base + i] = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
     }
-    indices.reserve(indices.size() + other.indices.size());
-    for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
-        std::uint32_t a = other.indices[i] + base, b = other.indices[i + 1] + base,
-                      c = other.indices[i + 2] + base;
+    if (wantColours) {
+        if (other.colours.empty())
+            std::fill(colours.begin() + base, colours.end(), tintColour);
+        else
+            for (std::size_t i = 0; i < count; ++i) colours[base + i] = other.colours[i] * tintColour;
+    }
+    if (wantUvs) {
+        if (other.uvs.empty())
+            std::fill(uvs.begin() + base, uvs.end(), glm::vec2(0.0f));
+        else
+            std::copy(other.uvs.begin(), other.uvs.begin() + static_cast<std::ptrdiff_t>(count),
+                      uvs.begin() + base);
+    }
+    const std::size_t firstIndex = indices.size();
+    const std::size_t triangles = other.indices.size() / 3;
+    indices.resize(firstIndex + 3 * triangles);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        std::uint32_t a = other.indices[3 * t] + base, b = other.indices[3 * t + 1] + base,
+                      c = other.indices[3 * t + 2] + base;
         if (mirrored) std::swap(b, c);
-        indices.insert(indices.end(), {a, b, c});
+        indices[firstIndex + 3 * t] = a;
+        indices[firstIndex + 3 * t + 1] = b;
+        indices[firstIndex + 3 * t + 2] = c;
     }
     // Grow the box by the new part only, so merging many parts stays linear.
     if (base == 0) {
