@@ -158,8 +158,7 @@ bool boxesMeet(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo,
            aLo.z() <= bHi.z() && aHi.z() >= bLo.z();
 }
 
-// Moving objects are few, their tree leaves are checked one by one: first against the ray's own box
-// (most are nowhere near), then the exact segment test.
+// The bounds Bullet's tree holds for an object (its leaf), or false when it is not in the tree.
 bool boundsOf(const btCollisionObject* o, btVector3& lo, btVector3& hi) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return false;
@@ -169,6 +168,8 @@ bool boundsOf(const btCollisionObject* o, btVector3& lo, btVector3& hi) {
     return true;
 }
 
+// Moving objects are few, their tree leaves are checked one by one: first against the ray's own box
+// (most are nowhere near), then the exact segment test.
 void offerMoving(FilteredRayCallback& cb, const btTransform& fromT, const btTransform& toT,
                  const btVector3& rayLo, const btVector3& rayHi, const btCollisionObject* o,
                  const btVector3& lo, const btVector3& hi) {
@@ -267,7 +268,7 @@ bool castRay(PhysicsWorldState& s, const btVector3& from, const btVector3& to, c
         for (const RigidBody* b : s.bodies)
             if (b != ignore) offerMoving(cb, fromT, toT, lo, hi, b->physicsState()->body.get());
     }
-    // Triggers riding on bodies: a ray that passes through triggers skips them before any test.
+    // Triggers riding on bodies: a ray that ignores triggers skips them before any test.
     for (const btCollisionObject* o : s.movingColliders)
         if (hitTriggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
             offerMoving(cb, fromT, toT, lo, hi, o);
