@@ -16,7 +16,6 @@ public:
     using Clip = std::shared_ptr<const AudioClip>;
     // A bank for a run without sound (headless, or no device) makes each clip's length only.
     explicit SoundBank(synth::Detail detail = synth::Detail::Samples) : detail(detail) {}
-    synth::Detail clipDetail() const { return detail; }
 
     const Clip& engineHum();
     const Clip& tyreSqueal();
