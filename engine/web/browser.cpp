@@ -20,9 +20,13 @@ bool Browser::open(std::string_view url) {
         log.info("link: " + address);
         return true;
     }
+    // The opener belongs to a windowed run; without SDL's video there is no desktop to hand the page to.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        log.warning("link: could not open " + address + ": no window is open");
+        return false;
+    }
     if (SDL_OpenURL(address.c_str()) != 0) {
-        const char* why = SDL_GetError();
-        log.warning("link: could not open " + address + ": " + (why && *why ? why : "SDL is not running"));
+        log.warning("link: could not open " + address + ": " + SDL_GetError());
         return false;
     }
     log.info("link: opened " + address);

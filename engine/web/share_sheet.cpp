@@ -13,10 +13,10 @@ ShareOutcome ShareSheet::share(std::string_view text) {
         log.info("share: " + copy);
         return {true, "Written to the log"};
     }
-    if (SDL_SetClipboardText(copy.c_str()) != 0) {
-        const char* why = SDL_GetError();
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(copy.c_str()) != 0) {
+        const bool running = SDL_WasInit(SDL_INIT_VIDEO) != 0;
         log.warning(std::string("share: could not copy to the clipboard: ") +
-                    (why && *why ? why : "SDL is not running"));
+                    (running ? SDL_GetError() : "no window is open"));
         return {false, "Could not copy to the clipboard"};
     }
     log.info("share: copied to the clipboard");
