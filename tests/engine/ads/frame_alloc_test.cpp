@@ -1,26 +1,6 @@
 // What runs every frame allocates nothing: initialising again, readiness checks and a card counting down.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "ads_fixture.hpp"
-
-namespace {
-thread_local bool counting = false; // the main thread's allocations only
-std::atomic<int> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/common/alloc_counter.hpp"
 
 using namespace adstest;
 
@@ -33,16 +13,14 @@ TEST_F(AdsFixture, SteadyFramesAllocateNothing) {
     run(0.5f); // the card is built and its first texts are set
 
     auto steady = [&](float seconds) {
-        allocations = 0;
-        counting = true;
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            video().initialize("desktop-game", false); // as the game does every frame
-            (void)video().isReady("ClaimAdSingleGame");
-            (void)unit->isLoaded();
-            frame();
-        }
-        counting = false;
-        return allocations.load();
+        return alloctest::countAllocations([&] {
+            for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+                video().initialize("desktop-game", false); // as the game does every frame
+                (void)video().isReady("ClaimAdSingleGame");
+                (void)unit->isLoaded();
+                frame();
+            }
+        });
     };
     EXPECT_EQ(steady(12.0f), 0) << "counting down on the card";
     card().closeButton()->press();
