@@ -42,7 +42,8 @@ void houseAdsFrame(benchmark::State& state) {
     ads.videoAds().initialize("bench", false);
     for (int i = 0; i < 200; ++i) rt.frame(1.0f / 60.0f);
     ads.videoAds().show("rewardedVideo");
-    for (int i = 0; i < 10; ++i) rt.frame(1.0f / 60.0f), ui.buildDrawList(); // the card's first draw sizes its lists
+    for (int i = 0; i < 10; ++i)
+        rt.frame(1.0f / 60.0f), ui.buildDrawList(); // the card's first draw sizes its lists
     const long long before = bench::allocations.load();
     for (auto _ : state) {
         ads.videoAds().initialize("bench", false);
@@ -50,8 +51,8 @@ void houseAdsFrame(benchmark::State& state) {
         rt.frame(1.0f / 60.0f);
         ui.buildDrawList();
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
     rt.unloadScenes();
 }
 BENCHMARK(houseAdsFrame);
@@ -76,8 +77,8 @@ void probeUpdate(benchmark::State& state) {
         probe.update(now);
         benchmark::DoNotOptimize(probe.reachable());
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
     ::close(filler);
 }
 BENCHMARK(probeUpdate);

@@ -49,7 +49,8 @@ void HouseAdCard::forget() {
     promoPanel = nullptr;
     title = message = label = countdown = finishedText = nullptr;
     skip = close = nullptr;
-    if (openFor && outcome == CardOutcome::None) outcome = ended ? CardOutcome::Finished : CardOutcome::Skipped;
+    if (openFor && outcome == CardOutcome::None)
+        outcome = ended ? CardOutcome::Finished : CardOutcome::Skipped;
 }
 
 void HouseAdCard::build() {
@@ -62,11 +63,13 @@ void HouseAdCard::build() {
     promoPanel = &makePanel(root, rectAt(AnchorPreset::Center, {0.0f, 20.0f}, {900.0f, 380.0f}),
                             plainPromo.colour, "Promo");
     promoPanel->cornerRadius = 24.0f;
-    title = &makeText(promoPanel->object(), rectAt(AnchorPreset::StretchTop, {0.0f, -40.0f}, {-80.0f, 120.0f}), "",
-                      56, colors::white, TextAnchor::MiddleCenter, "Title");
+    title =
+        &makeText(promoPanel->object(), rectAt(AnchorPreset::StretchTop, {0.0f, -40.0f}, {-80.0f, 120.0f}),
+                  "", 56, colors::white, TextAnchor::MiddleCenter, "Title");
     title->bold = true;
-    message = &makeText(promoPanel->object(), rectAt(AnchorPreset::StretchBottom, {0.0f, 50.0f}, {-80.0f, 160.0f}),
-                        "", 30, colors::white, TextAnchor::MiddleCenter, "Message");
+    message =
+        &makeText(promoPanel->object(), rectAt(AnchorPreset::StretchBottom, {0.0f, 50.0f}, {-80.0f, 160.0f}),
+                  "", 30, colors::white, TextAnchor::MiddleCenter, "Message");
     label = &makeText(root, rectAt(AnchorPreset::TopLeft, {32.0f, -24.0f}, {420.0f, 40.0f}), "", 24,
                       glm::vec4(1.0f, 1.0f, 1.0f, 0.7f), TextAnchor::MiddleLeft, "Label");
     countdown = &makeText(root, rectAt(AnchorPreset::TopRight, {-32.0f, -24.0f}, {320.0f, 40.0f}), "", 26,
@@ -75,10 +78,12 @@ void HouseAdCard::build() {
     finishedText = &makeText(root, rectAt(AnchorPreset::Bottom, {0.0f, 150.0f}, {600.0f, 60.0f}), "Finished",
                              40, colors::white, TextAnchor::MiddleCenter, "Finished");
     finishedText->bold = true;
-    skip = &makeButton(root, rectAt(AnchorPreset::BottomRight, {-40.0f, 40.0f}, {220.0f, 70.0f}), "Skip",
-                       [this] { pressed(true); }, "skip");
-    close = &makeButton(root, rectAt(AnchorPreset::TopRight, {-32.0f, -80.0f}, {200.0f, 64.0f}), "Close",
-                        [this] { pressed(false); }, "close");
+    skip = &makeButton(
+        root, rectAt(AnchorPreset::BottomRight, {-40.0f, 40.0f}, {220.0f, 70.0f}), "Skip",
+        [this] { pressed(true); }, "skip");
+    close = &makeButton(
+        root, rectAt(AnchorPreset::TopRight, {-32.0f, -80.0f}, {200.0f, 64.0f}), "Close",
+        [this] { pressed(false); }, "close");
 }
 
 bool HouseAdCard::open(CardKind kind, const void* owner) {
@@ -154,8 +159,8 @@ void HouseAdCard::setCountdown(int seconds) {
     if (seconds == shownSeconds) return;
     shownSeconds = seconds;
     char line[32];
-    const int n = std::snprintf(line, sizeof line, cardKind == CardKind::Rewarded ? "Reward in %d s" : "Ends in %d s",
-                                seconds);
+    const int n = std::snprintf(line, sizeof line,
+                                cardKind == CardKind::Rewarded ? "Reward in %d s" : "Ends in %d s", seconds);
     countdown->text.assign(line, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 

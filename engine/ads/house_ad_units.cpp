@@ -94,7 +94,8 @@ void HouseAdUnits::step(const std::shared_ptr<Ad>& held, float dt) {
         ad.showAsked = false;
         if (ad.state != Ad::State::Loaded) {
             ad.onAdFailedToShow.invoke("the ad is not loaded");
-        } else if (!card.open(ad.kind == AdFormat::Rewarded ? CardKind::Rewarded : CardKind::Skippable, &ad)) {
+        } else if (!card.open(ad.kind == AdFormat::Rewarded ? CardKind::Rewarded : CardKind::Skippable,
+                              &ad)) {
             ad.onAdFailedToShow.invoke("another ad is on screen");
         } else {
             ad.state = Ad::State::Showing;

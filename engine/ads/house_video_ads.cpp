@@ -101,10 +101,18 @@ void HouseVideoAds::deliver() {
     for (const Pending& c : delivering) {
         listeners.forEach([&](VideoAdListener& l) {
             switch (c.call) {
-            case Call::Ready: l.onAdsReady(c.text); break;
-            case Call::Error: l.onAdsError(c.text); break;
-            case Call::Start: l.onAdsStart(c.text); break;
-            case Call::Finish: l.onAdsFinish(c.text, c.result); break;
+            case Call::Ready:
+                l.onAdsReady(c.text);
+                break;
+            case Call::Error:
+                l.onAdsError(c.text);
+                break;
+            case Call::Start:
+                l.onAdsStart(c.text);
+                break;
+            case Call::Finish:
+                l.onAdsFinish(c.text, c.result);
+                break;
             }
         });
     }

@@ -34,7 +34,8 @@ public:
         }
     }
     std::size_t size() const {
-        return static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](Listener* l) { return l; }));
+        return static_cast<std::size_t>(
+            std::count_if(items.begin(), items.end(), [](Listener* l) { return l; }));
     }
 
 private:

@@ -1,4 +1,5 @@
-// VideoAds: the placement-based video-ad service: initialise, is a placement ready, show it, hear how it went.
+// VideoAds: the placement-based video-ad service: initialise, is a placement ready, show it, hear how it
+// went.
 #pragma once
 
 #include <string_view>

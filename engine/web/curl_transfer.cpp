@@ -69,13 +69,17 @@ WebError classifyTransfer(CURLcode code, long osErrno, long httpStatus, bool ove
         if (connectOnly) return WebError::None;
         return httpStatus >= 200 && httpStatus < 300 ? WebError::None : WebError::HttpStatus;
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return WebError::BadUrl;
+    case CURLE_URL_MALFORMAT:
+        return WebError::BadUrl;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return WebError::NameNotFound;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return WebError::NameNotFound;
     case CURLE_COULDNT_CONNECT:
         return osErrno == ECONNREFUSED ? WebError::Refused : WebError::NoNetwork;
-    case CURLE_OPERATION_TIMEDOUT: return WebError::TimedOut;
-    case CURLE_FILESIZE_EXCEEDED: return WebError::TooLarge;
+    case CURLE_OPERATION_TIMEDOUT:
+        return WebError::TimedOut;
+    case CURLE_FILESIZE_EXCEEDED:
+        return WebError::TooLarge;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -89,21 +93,26 @@ WebError classifyTransfer(CURLcode code, long osErrno, long httpStatus, bool ove
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
     case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_USE_SSL_FAILED: return WebError::Tls;
-    default: return WebError::Other;
+    case CURLE_USE_SSL_FAILED:
+        return WebError::Tls;
+    default:
+        return WebError::Other;
     }
 }
 
 std::string describeTransfer(WebError error, const RequestState& state, const TransferScratch& scratch,
                              CURLcode code) {
     switch (error) {
-    case WebError::None: return {};
+    case WebError::None:
+        return {};
     case WebError::TimedOut:
         return "time-out: no answer within " + std::to_string(state.get.timeoutMs) + " ms";
     case WebError::TooLarge:
         return "answer too large: over " + std::to_string(state.get.maxBodyBytes) + " bytes";
-    case WebError::HttpStatus: return "HTTP error status " + std::to_string(state.status);
-    default: break;
+    case WebError::HttpStatus:
+        return "HTTP error status " + std::to_string(state.status);
+    default:
+        break;
     }
     std::string line = webErrorName(error);
     line += ": ";

@@ -8,7 +8,8 @@ namespace engine {
 
 ReachabilityProbe::ReachabilityProbe(WebClient& client, Log& log, ReachabilitySettings settings)
     : client(client), log(log), config(std::move(settings)) {
-    if (config.host.empty()) log.warning("network: no probe address is set; the network counts as unreachable");
+    if (config.host.empty())
+        log.warning("network: no probe address is set; the network counts as unreachable");
 }
 
 void ReachabilityProbe::update(double nowSeconds) {
@@ -30,8 +31,10 @@ void ReachabilityProbe::settle(bool up, const std::string& why) {
     told = true;
     state = next;
     const std::string where = config.host + ":" + std::to_string(config.port);
-    if (up) log.info("network: reachable (" + where + ")");
-    else log.warning("network: not reachable (" + where + ": " + why + ")");
+    if (up)
+        log.info("network: reachable (" + where + ")");
+    else
+        log.warning("network: not reachable (" + where + ": " + why + ")");
 }
 
 } // namespace engine

@@ -22,7 +22,8 @@ WebClient::~WebClient() {
 }
 
 HttpRequest WebClient::get(HttpGet request) {
-    if (!isWebUrl(request.url)) return HttpRequest(refused("bad address: only http and https are fetched"), {});
+    if (!isWebUrl(request.url))
+        return HttpRequest(refused("bad address: only http and https are fetched"), {});
     auto s = std::make_shared<web_detail::RequestState>();
     s->get = std::move(request);
     return start(std::move(s));

@@ -85,8 +85,8 @@ void WebCore::run() {
         collectFinished();
         curl_multi_poll(asMulti(multi), nullptr, 0, idleWaitMs, nullptr);
     }
-    while (!active.empty()) finishActive(active.size() - 1, WebError::Cancelled,
-                                         "cancelled: the web client has shut down");
+    while (!active.empty())
+        finishActive(active.size() - 1, WebError::Cancelled, "cancelled: the web client has shut down");
 }
 
 void WebCore::startQueued(std::vector<std::shared_ptr<RequestState>>& fresh) {
@@ -124,7 +124,8 @@ void WebCore::collectFinished() {
             RequestState& state = *active[i].state;
             const TransferScratch& scratch = *active[i].scratch;
             state.status = static_cast<int>(status);
-            const WebError error = classifyTransfer(code, osErrno, status, scratch.overCap, state.connectOnly);
+            const WebError error =
+                classifyTransfer(code, osErrno, status, scratch.overCap, state.connectOnly);
             finishActive(i, error, describeTransfer(error, state, scratch, code));
             break;
         }

@@ -46,8 +46,10 @@ bool isPlainHost(std::string_view host) {
     bool colon = false;
     for (char c : host) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == ':') colon = true;
-        else if (!std::isalnum(u) && c != '.' && c != '-' && c != '_') return false;
+        if (c == ':')
+            colon = true;
+        else if (!std::isalnum(u) && c != '.' && c != '-' && c != '_')
+            return false;
     }
     if (!colon) return host.front() != '-' && host.front() != '.';
     for (char c : host)

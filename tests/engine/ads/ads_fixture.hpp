@@ -20,7 +20,9 @@ using namespace engine;
 
 struct SwitchableNetwork : NetworkStatus {
     bool up = true;
-    NetworkReach reachability() const override { return up ? NetworkReach::ViaLocalNetwork : NetworkReach::NotReachable; }
+    NetworkReach reachability() const override {
+        return up ? NetworkReach::ViaLocalNetwork : NetworkReach::NotReachable;
+    }
 };
 
 // Every callback as one line: "ready video", "start video", "finish video 2", "error <message>".

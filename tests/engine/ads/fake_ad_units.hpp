@@ -17,10 +17,10 @@ namespace adstest {
 class FakeAdUnits : public engine::AdUnits, public engine::FrameSystem {
 public:
     struct Script {
-        bool loads = true;                       // false: the load fails with `failure`
+        bool loads = true; // false: the load fails with `failure`
         std::string failure = "no fill";
-        int loadTicks = 0;                       // ticks from load() to its answer
-        bool reward = true;                      // a rewarded ad shown pays its reward before closing
+        int loadTicks = 0;  // ticks from load() to its answer
+        bool reward = true; // a rewarded ad shown pays its reward before closing
         engine::AdReward paid{"coins", 1.0};
     };
     Script interstitial, rewarded;
@@ -45,8 +45,10 @@ public:
             if (loading && loadLeft-- <= 0) {
                 loading = false;
                 loaded = script.loads;
-                if (loaded) onAdLoaded.invoke();
-                else onAdFailedToLoad.invoke(script.failure);
+                if (loaded)
+                    onAdLoaded.invoke();
+                else
+                    onAdFailedToLoad.invoke(script.failure);
             }
             if (!showAsked) return;
             showAsked = false;

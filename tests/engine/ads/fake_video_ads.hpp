@@ -16,13 +16,13 @@ namespace adstest {
 class FakeVideoAds : public engine::VideoAds, public engine::FrameSystem {
 public:
     struct Script {
-        bool ready = true;                                      // what isReady answers
+        bool ready = true;                                        // what isReady answers
         engine::ShowResult result = engine::ShowResult::Finished; // how a show ends
-        int finishCount = 1;                                    // finish callbacks per show (2: reported twice)
-        int delayTicks = 0;                                     // ticks between show and its callbacks
+        int finishCount = 1; // finish callbacks per show (2: reported twice)
+        int delayTicks = 0;  // ticks between show and its callbacks
     };
 
-    Script defaults; // for placements without a script of their own
+    Script defaults;              // for placements without a script of their own
     bool needsInitialize = false; // true: nothing is ready before initialize
 
     Script& placement(std::string_view name) {
@@ -63,7 +63,8 @@ public:
             return;
         }
         queue({Call::Start, std::string(name), {}, s.delayTicks});
-        for (int i = 0; i < s.finishCount; ++i) queue({Call::Finish, std::string(name), s.result, s.delayTicks + i});
+        for (int i = 0; i < s.finishCount; ++i)
+            queue({Call::Finish, std::string(name), s.result, s.delayTicks + i});
     }
     void addListener(engine::VideoAdListener& l) override { listeners.add(l); }
     void removeListener(engine::VideoAdListener& l) override { listeners.remove(l); }
@@ -72,7 +73,9 @@ public:
     // Callbacks straight from a test, delivered on the next tick.
     void reportReady(std::string_view name) { queue({Call::Ready, std::string(name), {}, 0}); }
     void reportError(std::string_view message) { queue({Call::Error, std::string(message), {}, 0}); }
-    void reportFinish(std::string_view name, engine::ShowResult r) { queue({Call::Finish, std::string(name), r, 0}); }
+    void reportFinish(std::string_view name, engine::ShowResult r) {
+        queue({Call::Finish, std::string(name), r, 0});
+    }
 
     // Delivers what is due this tick; the rest waits a tick longer.
     void tick() {
@@ -83,10 +86,18 @@ public:
         for (const Pending& p : due)
             listeners.forEach([&](engine::VideoAdListener& l) {
                 switch (p.call) {
-                case Call::Ready: l.onAdsReady(p.text); break;
-                case Call::Error: l.onAdsError(p.text); break;
-                case Call::Start: l.onAdsStart(p.text); break;
-                case Call::Finish: l.onAdsFinish(p.text, p.result); break;
+                case Call::Ready:
+                    l.onAdsReady(p.text);
+                    break;
+                case Call::Error:
+                    l.onAdsError(p.text);
+                    break;
+                case Call::Start:
+                    l.onAdsStart(p.text);
+                    break;
+                case Call::Finish:
+                    l.onAdsFinish(p.text, p.result);
+                    break;
                 }
             });
     }

@@ -52,7 +52,8 @@ TEST(FakeAdUnits, LoadsShowsAndRewards) {
     r->onAdLoaded.addListener([&] { seen.push_back("r loaded"); });
     r->onUserEarnedReward.addListener([&](const AdReward& w) { seen.push_back("r reward " + w.type); });
     r->onAdClosed.addListener([&] { seen.push_back("r closed"); });
-    i->onAdFailedToLoad.addListener([&](std::string_view m) { seen.push_back("i failed " + std::string(m)); });
+    i->onAdFailedToLoad.addListener(
+        [&](std::string_view m) { seen.push_back("i failed " + std::string(m)); });
     r->load();
     i->load();
     fake.tick();

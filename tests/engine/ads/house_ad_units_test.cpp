@@ -1,4 +1,5 @@
-// House ad units: loads that answer after the delay (or fail offline), interstitials, rewarded ads and rewards.
+// House ad units: loads that answer after the delay (or fail offline), interstitials, rewarded ads and
+// rewards.
 #include "ads_fixture.hpp"
 
 using namespace adstest;
@@ -10,9 +11,11 @@ struct AdEvents {
     std::vector<std::string> lines;
     void watch(UnitAd& ad) {
         ad.onAdLoaded.addListener([this] { lines.push_back("loaded"); });
-        ad.onAdFailedToLoad.addListener([this](std::string_view m) { lines.push_back("failed to load " + std::string(m)); });
+        ad.onAdFailedToLoad.addListener(
+            [this](std::string_view m) { lines.push_back("failed to load " + std::string(m)); });
         ad.onAdOpening.addListener([this] { lines.push_back("opening"); });
-        ad.onAdFailedToShow.addListener([this](std::string_view m) { lines.push_back("failed to show " + std::string(m)); });
+        ad.onAdFailedToShow.addListener(
+            [this](std::string_view m) { lines.push_back("failed to show " + std::string(m)); });
         ad.onAdClosed.addListener([this] { lines.push_back("closed"); });
         ad.onUserEarnedReward.addListener([this](const AdReward& r) {
             lines.push_back("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
@@ -24,7 +27,8 @@ struct AdUnitsTest : AdsFixture {
     HouseAdUnits& units() { return ads.adUnits(); }
     AdEvents events;
     std::shared_ptr<UnitAd> loaded(bool rewarded) {
-        auto ad = rewarded ? units().createRewarded("unit-rewarded") : units().createInterstitial("unit-inter");
+        auto ad =
+            rewarded ? units().createRewarded("unit-rewarded") : units().createInterstitial("unit-inter");
         events.watch(*ad);
         ad->load();
         run(1.1f);
@@ -64,7 +68,8 @@ TEST_F(AdUnitsTest, OfflineLoadsFailAndUnloadedAdsCannotShow) {
     EXPECT_FALSE(ad->isLoaded());
     ad->show();
     frame();
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"failed to load no network", "failed to show the ad is not loaded"}));
+    EXPECT_EQ(events.lines,
+              (std::vector<std::string>{"failed to load no network", "failed to show the ad is not loaded"}));
     EXPECT_FALSE(card().isOpen());
 }
 

@@ -55,7 +55,8 @@ TEST_F(Toasts, RunsWhileTheGameIsPaused) {
 
 TEST_F(Toasts, NeverTakesAClickFromWhatLiesUnder) {
     int clicks = 0;
-    makeButton(root(), rectAt(AnchorPreset::Bottom, {0.0f, 48.0f}, {640.0f, 64.0f}), "Under", [&] { ++clicks; });
+    makeButton(root(), rectAt(AnchorPreset::Bottom, {0.0f, 48.0f}, {640.0f, 64.0f}), "Under",
+               [&] { ++clicks; });
     toast->object().setParent(nullptr); // keep it above the button in draw order
     toast->object().setParent(&root());
     toast->show("notice");

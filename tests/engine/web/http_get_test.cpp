@@ -77,7 +77,8 @@ TEST_F(HttpGetTest, NoAnswerWithinTheTimeOut) {
 }
 
 TEST_F(HttpGetTest, ConnectionRefused) {
-    HttpRequest r = client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/version.txt", 5000, 1024);
+    HttpRequest r =
+        client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/version.txt", 5000, 1024);
     ASSERT_TRUE(waitDone(r));
     EXPECT_EQ(r.error(), WebError::Refused) << r.errorText();
     EXPECT_FALSE(r.ok());
@@ -98,10 +99,8 @@ TEST(HttpGetCap, BodiesOverTheCapAreTooLargeWhetherAnnouncedOrNot) {
         std::string path;
         WebError error;
     } cases[] = {
-        {"/length/1024", WebError::None},
-        {"/length/1025", WebError::TooLarge},
-        {"/stream/1024", WebError::None},
-        {"/stream/1025", WebError::TooLarge},
+        {"/length/1024", WebError::None},          {"/length/1025", WebError::TooLarge},
+        {"/stream/1024", WebError::None},          {"/stream/1025", WebError::TooLarge},
         {"/stream/268435456", WebError::TooLarge}, // 256 MiB, never held in memory
     };
     for (const Case& c : cases) {
@@ -132,8 +131,9 @@ TEST(HttpGetCap, AnAnnouncedHugeLengthIsRefusedBeforeTheBody) {
 
 TEST(HttpGetUrl, OnlyHttpAddressesAreFetched) {
     WebClient client;
-    const char* refused[] = {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "",
-                             "http://", "https:///path", "http://127.0.0.1/a b", "127.0.0.1/version.txt"};
+    const char* refused[] = {
+        "file:///etc/passwd", "ftp://127.0.0.1/x",    "javascript:alert(1)",  "", "http://",
+        "https:///path",      "http://127.0.0.1/a b", "127.0.0.1/version.txt"};
     for (const char* url : refused) {
         HttpRequest r = client.get(url, 1000, 1024);
         EXPECT_TRUE(r.done()) << url << ": refused at once, nothing is sent";
@@ -148,7 +148,8 @@ TEST_F(HttpGetTest, DroppingOrCancellingARequestStopsIt) {
         HttpRequest dropped = client.get(server.url("/silent"), 30000, 1024);
         ASSERT_TRUE(waitFor([&] { return client.inFlight() == 2; }));
     }
-    ASSERT_TRUE(waitFor([&] { return client.inFlight() == 1; }, 5.0)) << "a dropped handle cancels its request";
+    ASSERT_TRUE(waitFor([&] { return client.inFlight() == 1; }, 5.0))
+        << "a dropped handle cancels its request";
     kept.cancel();
     ASSERT_TRUE(waitDone(kept, 5.0));
     EXPECT_EQ(kept.error(), WebError::Cancelled);

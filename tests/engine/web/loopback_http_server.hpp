@@ -1,4 +1,5 @@
-// LoopbackHttpServer: a tiny HTTP server on 127.0.0.1 for tests; each request gets the reply its handler picks.
+// LoopbackHttpServer: a tiny HTTP server on 127.0.0.1 for tests; each request gets the reply its handler
+// picks.
 #pragma once
 
 #include <arpa/inet.h>
@@ -162,7 +163,8 @@ private:
             if (!sendAll(fd, out + "\r\n")) return;
             const std::string chunk(64 * 1024, 'x');
             for (std::size_t sent = 0; sent < r.streamBytes && !stop; sent += chunk.size())
-                if (!sendAll(fd, std::string_view(chunk).substr(0, std::min(chunk.size(), r.streamBytes - sent))))
+                if (!sendAll(fd,
+                             std::string_view(chunk).substr(0, std::min(chunk.size(), r.streamBytes - sent))))
                     return; // the client hung up, as it should once over its cap
             return;
         }

@@ -122,7 +122,8 @@ TEST_F(ProbeTest, AStalledProbeNeverHoldsTheFrame) {
     }
     EXPECT_GT(framesWhileProbing, 10);
     EXPECT_FALSE(probe.reachable());
-    EXPECT_NE(lines->entries().back().line.find("time-out"), std::string::npos) << lines->entries().back().line;
+    EXPECT_NE(lines->entries().back().line.find("time-out"), std::string::npos)
+        << lines->entries().back().line;
 }
 
 TEST_F(ProbeTest, WithoutAnAddressTheNetworkIsNeverReachable) {

@@ -42,9 +42,10 @@ TEST(WebUrl, PlainHosts) {
         const char* host;
         bool plain;
     } cases[] = {
-        {"127.0.0.1", true}, {"localhost", true}, {"rooms.example.org", true}, {"::1", true},
-        {"fe80::1", true},   {"", false},         {"a/b", false},              {"user@host", false},
-        {"host:80", false},  {"a b", false},      {"-oProxy", false},          {"host?x", false},
+        {"127.0.0.1", true}, {"localhost", true},  {"rooms.example.org", true},
+        {"::1", true},       {"fe80::1", true},    {"", false},
+        {"a/b", false},      {"user@host", false}, {"host:80", false},
+        {"a b", false},      {"-oProxy", false},   {"host?x", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isPlainHost(c.host), c.plain) << c.host;
 }
