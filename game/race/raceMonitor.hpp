@@ -21,6 +21,7 @@ namespace game {
 class checkpointManager;
 class displayLeaderboard;
 class Drive;
+enum class GameMode : std::int32_t;
 
 class raceMonitor : public engine::Component {
 public:
@@ -110,10 +111,9 @@ public:
     void CloseNotReadyPanel();
 
 private:
-    int gameMode() const;
     void placeCars();
-    void setUpDuties(int mode);
-    void raceDuties(int mode);
+    void setUpDuties(GameMode mode);
+    void raceDuties(GameMode mode);
     void wakeComputerDrivers();
     void quickRaceFinish();
     void payPlace();

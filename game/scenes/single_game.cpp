@@ -21,6 +21,8 @@
 #include "game/scenes/low_poly_city_ui.hpp"
 #include "game/scenes/name_tag_template.hpp"
 #include "game/scenes/race_hud.hpp"
+#include "game/shared/profile_keys.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
 
 namespace game {
@@ -30,7 +32,6 @@ namespace {
 using engine::AnchorPreset;
 using engine::rectAt;
 
-constexpr int kHomeMenu = 3;
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
@@ -79,7 +80,7 @@ public:
         if (!monitor || !monitor->pCar || !canvas) return;
         auto* controller = monitor->pCar->getComponent<playerController>();
         if (!controller) return;
-        const DrivingControls c = addDrivingControls(scene(), *canvas, *controller, kSingleGameIndex);
+        const DrivingControls c = addDrivingControls(scene(), *canvas, *controller);
         handControlsTo(*monitor, c);
         monitor->PauseMenu = c.pauseMenu;
         monitor->PauseMenuButton = c.pauseButton;
@@ -184,7 +185,7 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
                         p, rectAt(AnchorPreset::Center, {0, -170}, {260, 64}), "MENU",
                         [rt] {
                             rt->time().timeScale = 1.0f;
-                            rt->loadScene(kHomeMenu);
+                            loadScene(*rt, SceneId::HomeMenu);
                         },
                         "Menu")
                         .object();
@@ -224,7 +225,7 @@ void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& b
 
 int storedTrack(engine::Scene& scene) {
     const engine::Profile* profile = scene.runtime().service<engine::Profile>();
-    return profile ? profile->getInt("DownTown") : 0;
+    return profile ? profile->getInt(keys::DownTown) : 0;
 }
 
 } // namespace
@@ -299,7 +300,7 @@ void buildSingleGameScene(engine::Scene& scene) {
                      "Reason");
     engine::makeButton(
         canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [rt] { rt->loadScene(kHomeMenu); }, "Home");
+        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");
 }
 
 } // namespace game

@@ -62,7 +62,7 @@ TEST_F(QuickRaceFixture, TheSeedDecidesThePlayersSlot) {
     load(0, false, 1);
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
         rt.random().reseed(seed);
-        rt.loadSceneImmediately(game::kSingleGameIndex);
+        rt.loadSceneImmediately(game::sceneIndex(game::SceneId::SingleGame));
         frames(1);
         seen.insert(slotOf(monitor(), *monitor().pCar));
     }
