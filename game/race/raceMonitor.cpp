@@ -85,12 +85,12 @@ void raceMonitor::placeCars() {
         playerCar = 0;
     }
     const int slot = random().range(0, static_cast<int>(spawnPos.size()));
-    pCar = &cartemplates[playerCar](scene());
-    pCar->transform.setPositionAndRotation(spawnPos[slot]->position(), spawnPos[slot]->rotation());
+    pCar = cartemplates[playerCar].instantiate(scene());
+    if (pCar) pCar->transform.setPositionAndRotation(spawnPos[slot]->position(), spawnPos[slot]->rotation());
     for (int i = 0; i < static_cast<int>(spawnPos.size()); ++i) {
         if (i == slot) continue;
-        engine::Object& car = cartemplates[random().range(0, templates)](scene());
-        car.transform.setPositionAndRotation(spawnPos[i]->position(), spawnPos[i]->rotation());
+        engine::Object* car = cartemplates[random().range(0, templates)].instantiate(scene());
+        if (car) car->transform.setPositionAndRotation(spawnPos[i]->position(), spawnPos[i]->rotation());
     }
     StartGame();
 }

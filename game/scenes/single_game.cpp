@@ -19,7 +19,7 @@
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/car_template.hpp"
 #include "game/scenes/low_poly_city_ui.hpp"
-#include "game/scenes/name_tag_template.hpp"
+#include "game/scenes/object_templates.hpp"
 #include "game/scenes/race_hud.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
@@ -36,18 +36,13 @@ const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
 
-// One showroom car as the race scene's template: the computer driver switched on, as the AI cars keep
-// it (the race monitor switches it off on the player's car), the name-tag template and the body renderer.
-ObjectTemplate carTemplate(std::shared_ptr<const std::vector<CarModel>> cars, std::size_t index) {
-    return [cars, index](engine::Scene& scene) -> engine::Object& {
-        CarParts parts = buildCarTemplate(scene, (*cars)[index], [](const CarParts& p) {
-            addComputerDriver(p).setEnabled(true);
-            p.drive->playerNameTemplate = buildNameTag;
-            if (engine::Object* shell = p.body->findChild("Shell"))
-                p.drive->jeepMesh = shell->getComponent<engine::MeshRenderer>();
-        });
-        return *parts.root;
-    };
+// The race scene's cars: the computer driver switched on, as the AI cars keep it (the race monitor
+// switches it off on the player's car), the name-tag template and the body renderer.
+void addRaceParts(const CarParts& p) {
+    addComputerDriver(p).setEnabled(true);
+    p.drive->playerNameTemplate = nameTagTemplate(p.root->scene());
+    if (engine::Object* shell = p.body->findChild("Shell"))
+        p.drive->jeepMesh = shell->getComponent<engine::MeshRenderer>();
 }
 
 // Shows "GO!" for a moment when the countdown opens the race.
@@ -271,7 +266,8 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
     }
 
     r.cars = std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars));
-    for (std::size_t i = 0; i < r.cars->size(); ++i) monitor.cartemplates.push_back(carTemplate(r.cars, i));
+    nameTagTemplate(scene); // named before any car exists, for copies asked for by name
+    monitor.cartemplates = addCarTemplates(scene, r.cars, addRaceParts);
     monitor.spawnPos = r.world.spawnPos;
     monitor.tracks = {r.world.circuits[0].group, r.world.circuits[1].group};
     monitor.checkPoints1 = r.world.circuits[0].checkpoints;

@@ -41,8 +41,9 @@ float Drive::currentSpeed() const {
 void Drive::start() {
     for (int i = 0; i < 4; ++i) {
         if (!smokeTemplate) break;
-        engine::Object& clone = smokeTemplate(scene());
-        skidSmoke[i] = clone.getComponent<engine::ParticleSystem>();
+        engine::Object* clone = smokeTemplate.instantiate(scene());
+        if (!clone) break;
+        skidSmoke[i] = clone->getComponent<engine::ParticleSystem>();
         if (skidSmoke[i]) skidSmoke[i]->stop();
     }
     setBrakeLights(false);
@@ -58,7 +59,8 @@ std::array<std::string, 26> Drive::defaultAiNames() {
 // The tag carries the name without showing it: the results rows and the finish read the registered names.
 void Drive::makeNameTag() {
     if (!playerNameTemplate) return;
-    playerName = &playerNameTemplate(scene());
+    playerName = playerNameTemplate.instantiate(scene());
+    if (!playerName) return;
     auto* text = playerName->getComponent<engine::Text>();
     if (text) text->setEnabled(false);
     if (engine::Object* place = playerName->child(0))
