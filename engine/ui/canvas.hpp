@@ -15,6 +15,9 @@ public:
     int sortOrder = 0;
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
+    // A menu: the arrow keys and a gamepad's D-pad move the focus between its widgets, the pad's A
+    // button presses. Off for screens where the arrows drive a car.
+    bool keyNavigation = false;
 
     // Pixels per canvas unit for a screen of this size.
     float scaleFor(float screenWidth, float screenHeight) const;

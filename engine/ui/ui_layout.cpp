@@ -13,6 +13,7 @@ namespace engine {
 void UiSystem::layout() {
     nodes.clear();
     sorted.clear();
+    menuOnScreen = false;
     if (Scene* scene = rt.activeScene(); scene != lastScene) {
         // Canvases enabled before this system existed never registered; a new scene is when to look.
         lastScene = scene;
@@ -35,6 +36,8 @@ void UiSystem::layout() {
     for (Canvas* c : sorted) {
         float scale = c->scaleFor(w, h);
         c->setScaleFactor(scale);
+        layingOutMenu = c->keyNavigation;
+        menuOnScreen = menuOnScreen || c->keyNavigation;
         layoutObject(c->object(), UiRectF{0.0f, 0.0f, w, h}, 1.0f, scale, true, true, true);
     }
 }
@@ -65,7 +68,7 @@ void UiSystem::layoutObject(Object& o, const UiRectF& parent, float alpha, float
             if (s->enabled() && !s->isInteractable()) fade = std::min(fade, s->disabledFade);
         }
     }
-    nodes.push_back({&o, rect, alpha, scale, interactable, blocks});
+    nodes.push_back({&o, rect, alpha, scale, interactable, blocks, layingOutMenu});
     for (std::size_t i = 0; i < o.childCount(); ++i)
         layoutObject(*o.child(i), rect, alpha * fade, scale, interactable, blocks, false);
 }
