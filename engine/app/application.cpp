@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/app/displays.hpp"
 #include "engine/app/frame_report.hpp"
 #include "engine/audio/sound_bank.hpp"
 #include "engine/render/null_renderer.hpp"
@@ -79,6 +80,7 @@ int Application::runHeadless() {
                      "(SDL_VIDEODRIVER=offscreen works without a display)\n";
         return 2;
     }
+    screens = std::make_unique<HeadlessDisplays>();
     startSystems(std::make_unique<NullRenderer>(), false);
     int code = 0;
     if (!openFirstScene()) code = 2;
