@@ -45,4 +45,11 @@ inline constexpr std::string_view ClosedFeedbackPanel = "ClosedFeedbackPanel"; /
 inline constexpr std::string_view OpenNoPlayerLeft = "OpenNoPlayerLeft"; // int: 1 hidden, 2 shown, 3 closed
 inline constexpr std::string_view Disconnected = "Disconnected";         // int: 1 notice shown, 0 closed
 
+// ---- Options panel (sound, window, bindings): read by no other screen ----
+inline constexpr std::string_view optionMusicVolume = "optionMusicVolume";     // float: 0 to 1; absent = 1
+inline constexpr std::string_view optionEffectsVolume = "optionEffectsVolume"; // float: 0 to 1; absent = 1
+inline constexpr std::string_view optionFullscreen = "optionFullscreen";       // int: 1 fullscreen, 0 window
+inline constexpr std::string_view optionKeyBindings = "optionKeyBindings";     // string: keys per action
+inline constexpr std::string_view optionPadBindings = "optionPadBindings";     // string: pad buttons per action
+
 } // namespace game::keys
