@@ -96,8 +96,8 @@ bool UiSystem::routeMenuKeys(Input& input) {
     };
     const bool up = pressed(Key::Up, PadButton::DPadUp);
     const bool down = pressed(Key::Down, PadButton::DPadDown);
-    const bool left = pressed(Key::Left, PadButton::DPadLeft);
-    const bool right = pressed(Key::Right, PadButton::DPadRight);
+    const bool left = menuLeftRight && pressed(Key::Left, PadButton::DPadLeft);
+    const bool right = menuLeftRight && pressed(Key::Right, PadButton::DPadRight);
     if (auto* slider = dynamic_cast<Slider*>(focused); slider && (left || right)) {
         const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10.0f;
         slider->setValue(slider->value() + (right ? step : -step));

@@ -31,13 +31,18 @@ void UiSystem::layout() {
         while (at != sorted.begin() && (*(at - 1))->sortOrder > c->sortOrder) --at;
         sorted.insert(at, c);
     }
+    // The topmost key-navigated canvas is the one menu the arrows move through.
+    const Canvas* menu = nullptr;
+    for (const Canvas* c : sorted)
+        if (c->keyNavigation) menu = c;
+    menuOnScreen = menu != nullptr;
+    menuLeftRight = !menu || menu->leftRightNavigation;
     Screen s = screen();
     float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     for (Canvas* c : sorted) {
         float scale = c->scaleFor(w, h);
         c->setScaleFactor(scale);
-        layingOutMenu = c->keyNavigation;
-        menuOnScreen = menuOnScreen || c->keyNavigation;
+        layingOutMenu = c == menu;
         layoutObject(c->object(), UiRectF{0.0f, 0.0f, w, h}, 1.0f, scale, true, true, true);
     }
 }

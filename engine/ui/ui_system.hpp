@@ -57,7 +57,7 @@ public:
     // Moves the focus to the nearest widget of a menu canvas (Canvas::keyNavigation) in that direction
     // (x right, y up); with nothing focused, to the menu's first widget. False when nothing was there.
     bool moveFocusToward(glm::vec2 direction);
-    // True when some menu canvas is on screen (as of the last layout pass).
+    // True when some key-navigated canvas is on screen (as of the last layout pass).
     bool menuShown() const { return menuOnScreen; }
     // Keys the UI acted on this frame (Enter on a button, Escape ending an edit, an arrow moving the
     // focus), so that the game does not act on them a second time.
@@ -117,8 +117,9 @@ private:
     PointerTrack tracks[maxPointers];
     Selectable* focused = nullptr;
     const Scene* lastScene = nullptr;
-    bool layingOutMenu = false; // the canvas being laid out navigates by keys
+    bool layingOutMenu = false; // the canvas being laid out is the menu that navigates by keys
     bool menuOnScreen = false;
+    bool menuLeftRight = true; // the menu also moves the focus with Left and Right
     std::bitset<KeyCount> taken;
     struct KeyRepeat {
         Key key = Key::None;

@@ -96,3 +96,27 @@ TEST_F(Menu, KeysTheUiUsedAreTaken) {
     frame();
     EXPECT_TRUE(ui.keyTaken(Key::Down));
 }
+
+TEST_F(Menu, APanelOverTheMenuKeepsTheFocusToItself) {
+    Canvas& overlay = makeCanvas(*scene, "Overlay", 20);
+    overlay.keyNavigation = true;
+    overlay.leftRightNavigation = false;
+    Button& close = makeButton(overlay.object(), rectAt(AnchorPreset::Top, {0, -60}, {200, 60}), "Close");
+    Button& more = makeButton(overlay.object(), rectAt(AnchorPreset::Top, {0, -160}, {200, 60}), "More");
+    frame();
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(ui.focus(), &close);
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(ui.focus(), &more) << "the menu underneath is out of reach";
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(ui.focus(), &more);
+    key(SDL_SCANCODE_RIGHT, true);
+    frame();
+    EXPECT_FALSE(ui.keyTaken(Key::Right)) << "Left and Right are the panel's own";
+    EXPECT_EQ(ui.focus(), &more);
+    key(SDL_SCANCODE_RIGHT, false);
+    overlay.object().setActive(false);
+    frame();
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(ui.focus(), grid[0][0]) << "with the panel gone the menu navigates again";
+}
