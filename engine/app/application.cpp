@@ -46,7 +46,8 @@ Application::Application(Options options) : opts(std::move(options)), rt(std::ma
     if (!dataDir.empty()) std::filesystem::create_directories(dataDir, ec);
     auto fileSink = std::make_shared<FileSink>((dataDir / "kestrune.log").string());
     if (fileSink->isOpen()) log.addSink(fileSink);
-    if (!contentFolder().empty()) log.info("content: " + contentFolder() + " (" + contentFolderSource() + ")");
+    if (!contentFolder().empty())
+        log.info("content: " + contentFolder() + " (" + contentFolderSource() + ")");
     store = Profile::open(profilePath, log);
     rt->provide<Profile>(store.get());
     rt->random().reseed(opts.seed);
@@ -104,7 +105,8 @@ int Application::run() {
     if (!loadScript(code)) return code;
     if (!opts.screenshot.empty() && !opts.headless) {
         if (std::string why = screenshotProblem(opts.screenshot); !why.empty()) {
-            std::cerr << "kestrune: cannot write the screenshot to " << opts.screenshot << ": " << why << "\n";
+            std::cerr << "kestrune: cannot write the screenshot to " << opts.screenshot << ": " << why
+                      << "\n";
             return 2;
         }
     }

@@ -24,7 +24,8 @@ std::string shownText(std::string_view text) {
 
 std::optional<std::uint64_t> parseSeed(std::string_view text) {
     std::uint64_t value = 0;
-    if (text.empty() || text.front() == '+' || text.front() == '-' || !readWhole(text, value)) return std::nullopt;
+    if (text.empty() || text.front() == '+' || text.front() == '-' || !readWhole(text, value))
+        return std::nullopt;
     return value;
 }
 
@@ -41,7 +42,8 @@ std::string readableNumber(double value) {
 
 CLI::Validator finiteNumber(double min, double max, bool minExcluded, std::string what) {
     std::string range = minExcluded ? "above " + readableNumber(min) : "from " + readableNumber(min);
-    if (max < std::numeric_limits<double>::max()) range += (minExcluded ? " up to " : " to ") + readableNumber(max);
+    if (max < std::numeric_limits<double>::max())
+        range += (minExcluded ? " up to " : " to ") + readableNumber(max);
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             double value = 0;

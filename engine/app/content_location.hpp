@@ -10,8 +10,8 @@
 namespace engine {
 
 struct ContentChoice {
-    std::string folder;                  // empty when none was found
-    std::string source;                  // "given by --content", "beside the binary", "in the install's share folder"
+    std::string folder; // empty when none was found
+    std::string source; // "given by --content", "beside the binary", "in the install's share folder"
     std::vector<std::string> triedPaths; // in order, for the refusal
     std::string error;                   // why --content was refused, or that nothing was found
 };

@@ -22,19 +22,21 @@ ParseResult parseOptions(int argc, char** argv) {
     auto* framesOpt =
         app.add_option("--frames", frames, "quit after this many frames")
             ->check(wholeNumber(1, std::numeric_limits<long long>::max(), "a whole number of frames"));
-    auto* secondsOpt = app.add_option("--seconds", seconds, "quit after this many seconds of game time")
-                           ->check(finiteNumber(0.0, std::numeric_limits<double>::max(), true, "a number of seconds"));
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "quit after this many seconds of game time")
+            ->check(finiteNumber(0.0, std::numeric_limits<double>::max(), true, "a number of seconds"));
     framesOpt->excludes(secondsOpt);
-    auto* seedOpt =
-        app.add_option("--seed", o.seed, "seed of the game's random generator (0 to 2^64-1)")->check(seedNumber());
+    auto* seedOpt = app.add_option("--seed", o.seed, "seed of the game's random generator (0 to 2^64-1)")
+                        ->check(seedNumber());
     app.add_option("--profile", o.profilePath, "profile database to use instead of the user's");
     app.add_option("--frame-dt", o.frameDt, "headless frame time in seconds (default 1/60)")
         ->check(finiteNumber(1e-4, 1.0, false, "a number of seconds"));
     app.add_option("--screenshot", o.screenshot, "write the last frame as PNG to this file");
     app.add_option("--width", o.width, "window width")->check(wholeNumber(160, 8192, "a size in pixels"));
     app.add_option("--height", o.height, "window height")->check(wholeNumber(120, 8192, "a size in pixels"));
-    app.add_option("--content", o.contentDir, "content folder to use instead of the one beside the binary or "
-                                              "in the install's share folder");
+    app.add_option("--content", o.contentDir,
+                   "content folder to use instead of the one beside the binary or "
+                   "in the install's share folder");
     app.add_option("--script", o.script, "play this player script (one command a line), then quit");
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
     bool noVsync = false;
@@ -59,7 +61,8 @@ ParseResult parseOptions(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: kestrune [--headless] [--scene N] [--frames N | --seconds S] [--seed N] "
                      "[--profile PATH] [--frame-dt S] [--screenshot FILE] [--width W] [--height H] "
-                     "[--fullscreen] [--no-vsync] [--report-fps] [--content DIR] [--script FILE] | profile ... | sim ...\n"
+                     "[--fullscreen] [--no-vsync] [--report-fps] [--content DIR] [--script FILE] | profile "
+                     "... | sim ...\n"
                   << "error: " << e.what() << "\n";
         result.exitCode = 2;
         return result;

@@ -13,14 +13,9 @@ namespace engine {
 
 namespace {
 
-std::string joined(const ScriptArgs& args, std::size_t from) {
-    std::string text;
-    for (std::size_t i = from; i < args.size(); ++i) text += (i > from ? " " : "") + args[i];
-    return text;
-}
-
 // A key never written reads as 0, 0.0 or "", whichever its reader asks for.
-bool matchesProfile(const Profile& profile, const std::string& key, const std::string& expected, std::string& shown) {
+bool matchesProfile(const Profile& profile, const std::string& key, const std::string& expected,
+                    std::string& shown) {
     std::optional<Profile::Entry> entry = profile.entry(key);
     if (!entry) {
         shown = "not set";
@@ -48,7 +43,7 @@ void addCheckCommands(ScriptCommands& commands) {
                          error = "expect text needs a text";
                          return nullptr;
                      }
-                     return ScriptAction::once([text = joined(args, 0)](ScriptContext& c) -> std::string {
+                     return ScriptAction::once([text = joinWords(args)](ScriptContext& c) -> std::string {
                          UiSystem* ui = c.runtime.service<UiSystem>();
                          if (ui && textOnScreen(*ui, text)) return "";
                          return "the text \"" + text + "\" is not on screen; on screen: " +
@@ -70,7 +65,7 @@ void addCheckCommands(ScriptCommands& commands) {
                  [](const ScriptArgs& args, std::string&) -> std::unique_ptr<ScriptAction> {
                      if (args.size() < 2) return nullptr;
                      return ScriptAction::once(
-                         [key = args[0], value = joined(args, 1)](ScriptContext& c) -> std::string {
+                         [key = args[0], value = joinWords(args, 1)](ScriptContext& c) -> std::string {
                              const Profile* profile = c.runtime.service<Profile>();
                              if (!profile) return "there is no profile";
                              std::string shown;
@@ -83,13 +78,15 @@ void addCheckCommands(ScriptCommands& commands) {
                      return [](ScriptContext& c) -> std::string {
                          UiSystem* ui = c.runtime.service<UiSystem>();
                          if (!ui) return "there is no UI";
-                         for (const std::string& text : textsOnScreen(*ui)) c.out << "text: " << escapeListField(text) << '\n';
+                         for (const std::string& text : textsOnScreen(*ui))
+                             c.out << "text: " << escapeListField(text) << '\n';
                          return "";
                      };
                  }));
     commands.add("print scene", "print scene", fixedArgs(0, [](const ScriptArgs&) -> Check {
                      return [](ScriptContext& c) -> std::string {
-                         c.out << "scene: " << c.runtime.activeSceneIndex() << ' ' << c.runtime.activeSceneName() << '\n';
+                         c.out << "scene: " << c.runtime.activeSceneIndex() << ' '
+                               << c.runtime.activeSceneName() << '\n';
                          return "";
                      };
                  }));
@@ -99,8 +96,8 @@ void addCheckCommands(ScriptCommands& commands) {
                          if (!profile) return "there is no profile";
                          std::optional<Profile::Entry> entry = profile->entry(key);
                          // As `profile get` prints it: 0 for a key never written.
-                         c.out << "profile: " << escapeListField(key) << ' ' << (entry ? escapeListField(entry->value) : "0")
-                               << '\n';
+                         c.out << "profile: " << escapeListField(key) << ' '
+                               << (entry ? escapeListField(entry->value) : "0") << '\n';
                          return "";
                      };
                  }));

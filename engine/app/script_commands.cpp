@@ -76,8 +76,8 @@ std::unique_ptr<ScriptAction> ScriptCommands::make(const std::vector<std::string
             if (name.size() > words[0].size() && name.compare(0, words[0].size() + 1, words[0] + " ") == 0)
                 family += (family.empty() ? "" : ", ") + name;
         if (!family.empty())
-            error = "unknown command \"" + words[0] + (words.size() > 1 ? " " + words[1] : "") + "\" (there are " +
-                    family + ")";
+            error = "unknown command \"" + words[0] + (words.size() > 1 ? " " + words[1] : "") +
+                    "\" (there are " + family + ")";
         return nullptr;
     }
     const ScriptArgs args(words.begin() + static_cast<std::ptrdiff_t>(used), words.end());
@@ -105,6 +105,15 @@ bool readSceneIndex(const std::string& text, int& index, std::string& error) {
     if (!text.empty() && ec == std::errc() && end == first + text.size() && index >= 0) return true;
     error = "\"" + text + "\" is not a scene index (a whole number from 0)";
     return false;
+}
+
+std::string joinWords(const ScriptArgs& args, std::size_t from) {
+    std::string text;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        if (i > from) text += ' ';
+        text += args[i];
+    }
+    return text;
 }
 
 } // namespace engine

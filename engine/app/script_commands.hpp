@@ -31,8 +31,10 @@ struct ScriptContext {
 
 class ScriptStatus {
 public:
-    static ScriptStatus running() { return ScriptStatus(Kind::Running, {}); } // call again after the next frame
-    static ScriptStatus done() { return ScriptStatus(Kind::Done, {}); }       // the next line may start now
+    static ScriptStatus running() {
+        return ScriptStatus(Kind::Running, {});
+    }                                                                   // call again after the next frame
+    static ScriptStatus done() { return ScriptStatus(Kind::Done, {}); } // the next line may start now
     static ScriptStatus failed(std::string why) { return ScriptStatus(Kind::Failed, std::move(why)); }
 
     bool isRunning() const { return kind == Kind::Running; }
@@ -60,7 +62,8 @@ public:
 
 using ScriptArgs = std::vector<std::string>;
 // Checks a line's arguments and makes its action; null with `error` set (the usage is added to it).
-using ScriptFactory = std::function<std::unique_ptr<ScriptAction>(const ScriptArgs& args, std::string& error)>;
+using ScriptFactory =
+    std::function<std::unique_ptr<ScriptAction>(const ScriptArgs& args, std::string& error)>;
 
 class ScriptCommands {
 public:
@@ -83,8 +86,10 @@ private:
 };
 
 // Argument readers for factories; each returns false with `error` set.
-bool readSeconds(const std::string& text, double& seconds, std::string& error);  // 0 to a day
-bool readTimeout(const std::string& text, double& seconds, std::string& error);  // above 0, up to a day
+bool readSeconds(const std::string& text, double& seconds, std::string& error); // 0 to a day
+bool readTimeout(const std::string& text, double& seconds, std::string& error); // above 0, up to a day
 bool readSceneIndex(const std::string& text, int& index, std::string& error);
+// The words from `from` on, one space between: a text may be given unquoted, as in `press Quick Race`.
+std::string joinWords(const ScriptArgs& args, std::size_t from = 0);
 
 } // namespace engine

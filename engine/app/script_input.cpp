@@ -69,17 +69,18 @@ private:
         const std::vector<ScreenWidget> widgets = widgetsOnScreen(ui, field);
         const ScreenWidget* target = findWidget(widgets, label, !field);
         if (!target)
-            return ScriptStatus::failed(
-                field ? "no active, interactable input field is named \"" + label + "\"; fields on screen: " +
-                            describeWidgets(widgets)
-                      : "no active, interactable button is named or labelled \"" + label +
-                            "\"; buttons on screen: " + describeWidgets(widgets));
+            return ScriptStatus::failed(field ? "no active, interactable input field is named \"" + label +
+                                                    "\"; fields on screen: " + describeWidgets(widgets)
+                                              : "no active, interactable button is named or labelled \"" +
+                                                    label +
+                                                    "\"; buttons on screen: " + describeWidgets(widgets));
         // The UI's pixels run up from the bottom; the window's points run down from the top.
         const Screen screen = ui.screen();
         const float ratio = screen.pixelRatio > 0.0f ? screen.pixelRatio : 1.0f;
         x = static_cast<int>(std::floor(target->centre.x / ratio));
         y = static_cast<int>(std::floor((static_cast<float>(screen.height) - target->centre.y) / ratio));
-        const glm::vec2 seen(static_cast<float>(x) * ratio, static_cast<float>(screen.height) - static_cast<float>(y) * ratio);
+        const glm::vec2 seen(static_cast<float>(x) * ratio,
+                             static_cast<float>(screen.height) - static_cast<float>(y) * ratio);
         UiBehaviour* hit = ui.raycast(seen);
         if (hit != target->widget) {
             const std::string what = field ? "input field" : "button";
@@ -137,48 +138,46 @@ std::string typeInto(ScriptContext& context, const std::string& text) {
     return "";
 }
 
-// Commands that take one text may be given it unquoted in several words: `press Quick Race`.
-std::string joined(const ScriptArgs& args) {
-    std::string text;
-    for (const std::string& a : args) text += (text.empty() ? "" : " ") + a;
-    return text;
-}
-
 } // namespace
 
 void addInputCommands(ScriptCommands& commands) {
-    commands.add("press", "press LABEL", [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
-        if (args.empty()) {
-            error = "press needs a label";
-            return nullptr;
-        }
-        return std::make_unique<ClickAction>(joined(args), false);
-    });
-    commands.add("focus", "focus NAME", [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
-        if (args.size() != 1) {
-            error = "focus takes the input field's object name";
-            return nullptr;
-        }
-        return std::make_unique<ClickAction>(args[0], true);
-    });
-    commands.add("key", "key NAME [S]", [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
-        if (args.empty() || args.size() > 2) return nullptr;
-        std::optional<ScriptKey> key = scriptKey(args[0]);
-        if (!key) {
-            error = "unknown key \"" + args[0] + "\" (keys: " + kScriptKeyNames + ")";
-            return nullptr;
-        }
-        double hold = 0;
-        if (args.size() == 2 && !readTimeout(args[1], hold, error)) return nullptr;
-        return std::make_unique<KeyAction>(*key, hold);
-    });
-    commands.add("type", "type TEXT", [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
-        if (args.empty()) {
-            error = "type needs a text";
-            return nullptr;
-        }
-        return ScriptAction::once([text = joined(args)](ScriptContext& c) { return typeInto(c, text); });
-    });
+    commands.add("press", "press LABEL",
+                 [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
+                     if (args.empty()) {
+                         error = "press needs a label";
+                         return nullptr;
+                     }
+                     return std::make_unique<ClickAction>(joinWords(args), false);
+                 });
+    commands.add("focus", "focus NAME",
+                 [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
+                     if (args.size() != 1) {
+                         error = "focus takes the input field's object name";
+                         return nullptr;
+                     }
+                     return std::make_unique<ClickAction>(args[0], true);
+                 });
+    commands.add("key", "key NAME [S]",
+                 [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
+                     if (args.empty() || args.size() > 2) return nullptr;
+                     std::optional<ScriptKey> key = scriptKey(args[0]);
+                     if (!key) {
+                         error = "unknown key \"" + args[0] + "\" (keys: " + kScriptKeyNames + ")";
+                         return nullptr;
+                     }
+                     double hold = 0;
+                     if (args.size() == 2 && !readTimeout(args[1], hold, error)) return nullptr;
+                     return std::make_unique<KeyAction>(*key, hold);
+                 });
+    commands.add("type", "type TEXT",
+                 [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
+                     if (args.empty()) {
+                         error = "type needs a text";
+                         return nullptr;
+                     }
+                     return ScriptAction::once(
+                         [text = joinWords(args)](ScriptContext& c) { return typeInto(c, text); });
+                 });
 }
 
 } // namespace engine

@@ -20,7 +20,8 @@ const std::string* visibleText(const UiSystem::Node& node) {
     if (node.alpha <= 0.0f) return nullptr;
     for (auto& component : node.object->components()) {
         auto* text = dynamic_cast<Text*>(component.get());
-        if (text && text->isActiveAndEnabled() && !text->text.empty() && text->color.a > 0.0f) return &text->text;
+        if (text && text->isActiveAndEnabled() && !text->text.empty() && text->color.a > 0.0f)
+            return &text->text;
     }
     return nullptr;
 }
@@ -66,15 +67,18 @@ std::vector<ScreenWidget> widgetsOnScreen(UiSystem& ui, bool fields) {
             Selectable* widget = fields ? static_cast<Selectable*>(dynamic_cast<InputField*>(component.get()))
                                         : static_cast<Selectable*>(dynamic_cast<Button*>(component.get()));
             if (!widget || !widget->isActiveAndEnabled()) continue;
-            widgets.push_back({widget, node.object, labelOf(*widget), widget->isInteractable(), node.rect.center()});
+            widgets.push_back(
+                {widget, node.object, labelOf(*widget), widget->isInteractable(), node.rect.center()});
         }
     }
     return widgets;
 }
 
-const ScreenWidget* findWidget(const std::vector<ScreenWidget>& widgets, std::string_view label, bool byLabel) {
+const ScreenWidget* findWidget(const std::vector<ScreenWidget>& widgets, std::string_view label,
+                               bool byLabel) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if (it->interactable && (sameWords(it->object->name, label) || (byLabel && sameWords(it->label, label))))
+        if (it->interactable &&
+            (sameWords(it->object->name, label) || (byLabel && sameWords(it->label, label))))
             return &*it;
     return nullptr;
 }
@@ -83,7 +87,10 @@ std::string describeWidgets(const std::vector<ScreenWidget>& widgets) {
     std::string list;
     for (const ScreenWidget& w : widgets) {
         if (!list.empty()) list += ", ";
-        list.append(1, '"').append(escapeListField(w.label)).append("\" (").append(escapeListField(w.object->name));
+        list.append(1, '"')
+            .append(escapeListField(w.label))
+            .append("\" (")
+            .append(escapeListField(w.object->name));
         list += w.interactable ? ")" : ", not interactable)";
     }
     return list.empty() ? "none" : list;
@@ -91,7 +98,8 @@ std::string describeWidgets(const std::vector<ScreenWidget>& widgets) {
 
 std::string describeTexts(const std::vector<std::string>& texts) {
     std::string list;
-    for (const std::string& t : texts) list.append(list.empty() ? "\"" : ", \"").append(escapeListField(t)).append(1, '"');
+    for (const std::string& t : texts)
+        list.append(list.empty() ? "\"" : ", \"").append(escapeListField(t)).append(1, '"');
     return list.empty() ? "none" : list;
 }
 

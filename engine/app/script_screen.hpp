@@ -17,9 +17,9 @@ class UiSystem;
 struct ScreenWidget {
     Selectable* widget = nullptr;
     Object* object = nullptr;
-    std::string label;        // the visible text of its label; empty when it has none
+    std::string label; // the visible text of its label; empty when it has none
     bool interactable = false;
-    glm::vec2 centre{0.0f};   // UI pixels from the bottom-left
+    glm::vec2 centre{0.0f}; // UI pixels from the bottom-left
 };
 
 // Equal ignoring ASCII letter case.
@@ -34,7 +34,8 @@ std::vector<std::string> textsOnScreen(UiSystem& ui);
 std::vector<ScreenWidget> widgetsOnScreen(UiSystem& ui, bool fields);
 // The topmost interactable one whose object name (or, for buttons, label) is `label`, ignoring case; null
 // when none is.
-const ScreenWidget* findWidget(const std::vector<ScreenWidget>& widgets, std::string_view label, bool byLabel);
+const ScreenWidget* findWidget(const std::vector<ScreenWidget>& widgets, std::string_view label,
+                               bool byLabel);
 // "\"Play\" (PlayButton), \"Back\" (BackButton, not interactable)", or "none".
 std::string describeWidgets(const std::vector<ScreenWidget>& widgets);
 // A list of texts for a failure line: "\"a\", \"b\"", or "none".

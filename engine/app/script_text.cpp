@@ -67,8 +67,8 @@ std::optional<std::string> processEnvironment(const std::string& name) {
     return std::string(value);
 }
 
-std::optional<std::vector<ScriptLine>> parseScript(std::string_view text, const EnvironmentLookup& environment,
-                                                   ScriptSyntaxError& error) {
+std::optional<std::vector<ScriptLine>>
+parseScript(std::string_view text, const EnvironmentLookup& environment, ScriptSyntaxError& error) {
     std::vector<ScriptLine> lines;
     int number = 0;
     std::size_t start = 0;

@@ -29,7 +29,7 @@ struct ScriptSyntaxError {
 // are skipped. ${NAME} (letters, digits, _) is replaced by the variable's value inside a word, quoted or not;
 // the value is taken as it is, never split or read as quotes or comments. An unset variable, an unclosed
 // quote or a stray ${ is an error.
-std::optional<std::vector<ScriptLine>> parseScript(std::string_view text, const EnvironmentLookup& environment,
-                                                   ScriptSyntaxError& error);
+std::optional<std::vector<ScriptLine>>
+parseScript(std::string_view text, const EnvironmentLookup& environment, ScriptSyntaxError& error);
 
 } // namespace engine

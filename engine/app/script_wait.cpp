@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kDefaultTimeout = 30.0; // seconds
 // Frame times add up in floats: 60 frames of 1/60 s make 1 s within this.
-constexpr double kTimeSlack = 1e-6;      // seconds
+constexpr double kTimeSlack = 1e-6; // seconds
 
 class WaitAction : public ScriptAction {
 public:
@@ -32,7 +32,8 @@ private:
 // Waits for a condition, checked before every frame; fails with `late()` once the time-out has passed.
 class UntilAction : public ScriptAction {
 public:
-    UntilAction(double timeout, std::function<bool(ScriptContext&)> met, std::function<std::string(ScriptContext&)> late)
+    UntilAction(double timeout, std::function<bool(ScriptContext&)> met,
+                std::function<std::string(ScriptContext&)> late)
         : timeout(timeout), met(std::move(met)), late(std::move(late)) {}
     ScriptStatus step(ScriptContext& context) override {
         if (start < 0.0) start = context.now();
@@ -60,11 +61,12 @@ std::string sceneNow(const Runtime& rt) {
 } // namespace
 
 void addWaitCommands(ScriptCommands& commands) {
-    commands.add("wait", "wait S", [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
-        double seconds = 0;
-        if (args.size() != 1 || !readSeconds(args[0], seconds, error)) return nullptr;
-        return std::make_unique<WaitAction>(seconds);
-    });
+    commands.add("wait", "wait S",
+                 [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
+                     double seconds = 0;
+                     if (args.size() != 1 || !readSeconds(args[0], seconds, error)) return nullptr;
+                     return std::make_unique<WaitAction>(seconds);
+                 });
     commands.add("until scene", "until scene N [T]",
                  [](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
                      int scene = 0;
@@ -95,7 +97,8 @@ void addWaitCommands(ScriptCommands& commands) {
                          },
                          [text, timeout](ScriptContext& c) {
                              UiSystem* ui = c.runtime.service<UiSystem>();
-                             return "the text \"" + text + "\" did not show within " + readableNumber(timeout) +
+                             return "the text \"" + text + "\" did not show within " +
+                                    readableNumber(timeout) +
                                     " s; on screen: " + (ui ? describeTexts(textsOnScreen(*ui)) : "no UI");
                          });
                  });

@@ -47,8 +47,8 @@ private:
     void rotate();
 
     std::string filePath;
-    std::uint64_t rotateBytes;  // bytes
-    std::uint64_t written = 0;  // bytes in the current file
+    std::uint64_t rotateBytes; // bytes
+    std::uint64_t written = 0; // bytes in the current file
     std::FILE* file = nullptr;
 };
 

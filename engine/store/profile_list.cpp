@@ -57,8 +57,8 @@ std::string escapeListField(std::string_view text) {
 
 void writeListLines(const std::vector<Profile::Entry>& entries, std::ostream& out) {
     for (const Profile::Entry& entry : entries)
-        out << escapeListField(entry.key) << '\t' << typeName(entry.type) << '\t' << escapeListField(entry.value)
-            << '\n';
+        out << escapeListField(entry.key) << '\t' << typeName(entry.type) << '\t'
+            << escapeListField(entry.value) << '\n';
 }
 
 void writeListJson(const std::vector<Profile::Entry>& entries, std::ostream& out) {
@@ -66,8 +66,8 @@ void writeListJson(const std::vector<Profile::Entry>& entries, std::ostream& out
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Profile::Entry& entry = entries[i];
         if (i) out << ',';
-        out << jsonString(entry.key) << ":{\"type\":" << jsonString(typeName(entry.type)) << ",\"value\":"
-            << (isJsonNumber(entry) ? entry.value : jsonString(entry.value)) << '}';
+        out << jsonString(entry.key) << ":{\"type\":" << jsonString(typeName(entry.type))
+            << ",\"value\":" << (isJsonNumber(entry) ? entry.value : jsonString(entry.value)) << '}';
     }
     out << "}\n";
 }

@@ -66,7 +66,8 @@ struct Cli : ::testing::Test {
 // of a shell starts: the game must still hear them.
 class Child {
 public:
-    Child(const std::vector<std::string>& args, const fs::path& output, const std::vector<std::string>& env = {}) {
+    Child(const std::vector<std::string>& args, const fs::path& output,
+          const std::vector<std::string>& env = {}) {
         pid = fork();
         if (pid != 0) return;
         int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -95,7 +96,8 @@ public:
             std::ifstream status("/proc/" + std::to_string(pid) + "/status");
             std::string line;
             while (std::getline(status, line))
-                if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1))
+                if (line.rfind("SigCgt:", 0) == 0 &&
+                    (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1))
                     return true;
             if (exited()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -42,8 +42,8 @@ TEST_F(Cli, ProfileCommandSetsGetsListsAndResets) {
     EXPECT_EQ(run("--headless --frames 1 " + profile).code, 0);
     EXPECT_EQ(run(profile + " profile get coins").out, "-500\n");
 
-    for (const char* bad : {"profile set coins number 3", "profile set coins int 3.5", "profile set hud float abc",
-                            "profile get", "profile frobnicate"}) {
+    for (const char* bad : {"profile set coins number 3", "profile set coins int 3.5",
+                            "profile set hud float abc", "profile get", "profile frobnicate"}) {
         Result r = run(profile + " " + bad);
         EXPECT_EQ(r.code, 2) << bad;
         EXPECT_NE(r.out.find("usage"), std::string::npos) << bad << "\n" << r.out;

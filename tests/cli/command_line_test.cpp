@@ -43,11 +43,12 @@ TEST_F(Cli, AScreenshotThatCannotBeWrittenSaysWhy) {
     // Mesa keeps a few allocations past the window's end that a sanitized build would call leaks.
     const std::string offscreen = "env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0";
     // A folder that does not exist is found before the run starts.
-    Result missing = run("--frames 2 --screenshot " + (dir / "no-such-folder/shot.png").string() + " " + profile,
-                         offscreen);
+    Result missing = run(
+        "--frames 2 --screenshot " + (dir / "no-such-folder/shot.png").string() + " " + profile, offscreen);
     EXPECT_EQ(missing.code, 2) << missing.out;
-    EXPECT_NE(missing.out.find("cannot write the screenshot to " + (dir / "no-such-folder/shot.png").string() +
-                               ": " + (dir / "no-such-folder").string() + ": No such file or directory"),
+    EXPECT_NE(missing.out.find("cannot write the screenshot to " +
+                               (dir / "no-such-folder/shot.png").string() + ": " +
+                               (dir / "no-such-folder").string() + ": No such file or directory"),
               std::string::npos)
         << missing.out;
     Result folder = run("--frames 2 --screenshot " + dir.string() + " " + profile, offscreen);
@@ -57,7 +58,8 @@ TEST_F(Cli, AScreenshotThatCannotBeWrittenSaysWhy) {
     // A link into a folder that is gone only shows when the picture is written.
     const fs::path link = dir / "shot.png";
     fs::create_symlink(dir / "gone/shot.png", link);
-    Result late = run("--frames 2 --width 160 --height 120 --screenshot " + link.string() + " " + profile, offscreen);
+    Result late =
+        run("--frames 2 --width 160 --height 120 --screenshot " + link.string() + " " + profile, offscreen);
     if (late.out.find("OpenGL renderer could not start") != std::string::npos) GTEST_SKIP() << late.out;
     EXPECT_EQ(late.code, 1) << late.out;
     EXPECT_NE(late.out.find("screenshot: could not write " + link.string() + ": No such file or directory"),
@@ -66,7 +68,9 @@ TEST_F(Cli, AScreenshotThatCannotBeWrittenSaysWhy) {
 }
 
 TEST_F(Cli, ProfileListIsOneLinePerKeyOrJson) {
-    ASSERT_EQ(run(profile + " profile set \"$(printf 'evil\\nkey')\" string \"$(printf 'line one\\nfake\\tint\\t3')\"").code,
+    ASSERT_EQ(run(profile +
+                  " profile set \"$(printf 'evil\\nkey')\" string \"$(printf 'line one\\nfake\\tint\\t3')\"")
+                  .code,
               0);
     ASSERT_EQ(run(profile + " profile set coins int 7").code, 0);
     Result list = run(profile + " profile list");

@@ -6,7 +6,8 @@ using namespace clitest;
 
 TEST_F(Cli, TheInstalledCopyRunsFromAnyFolder) {
     const fs::path prefix = dir / "prefix";
-    Result installed = run("--install " KESTRUNE_BINARY_DIR " --prefix " + prefix.string(), "", KESTRUNE_CMAKE);
+    Result installed =
+        run("--install " KESTRUNE_BINARY_DIR " --prefix " + prefix.string(), "", KESTRUNE_CMAKE);
     ASSERT_EQ(installed.code, 0) << installed.out;
     EXPECT_TRUE(fs::exists(prefix / "bin/kestrune"));
     EXPECT_TRUE(fs::exists(prefix / "share/kestrune/content/cars.json"));
@@ -30,10 +31,11 @@ TEST_F(Cli, TheInstalledCopyRunsFromAnyFolder) {
 
     // --content wins over both; a folder without the files says which file it missed.
     fs::create_directories(dir / "empty");
-    Result empty = run("--headless --verbose --scene 11 --frames 1 --content " + (dir / "empty").string() + " " +
-                           profile,
+    Result empty = run("--headless --verbose --scene 11 --frames 1 --content " + (dir / "empty").string() +
+                           " " + profile,
                        "", binary);
-    EXPECT_NE(empty.out.find("content: " + (dir / "empty").string() + " (given by --content)"), std::string::npos)
+    EXPECT_NE(empty.out.find("content: " + (dir / "empty").string() + " (given by --content)"),
+              std::string::npos)
         << empty.out;
     EXPECT_NE(empty.out.find((dir / "empty").string() + "/"), std::string::npos) << empty.out;
 }

@@ -28,8 +28,9 @@ TEST_F(Cli, AScriptPlaysTheGameAndTheSameSeedGivesTheSameOutput) {
     for (const char* seed : {"5", "5", "6"}) {
         std::error_code ec;
         fs::remove(dir / "profile.db", ec);
-        Result r = run("--headless --seed " + std::string(seed) + " --script " + script.string() + " " + profile,
-                       "env RACE_MENU=4");
+        Result r =
+            run("--headless --seed " + std::string(seed) + " --script " + script.string() + " " + profile,
+                "env RACE_MENU=4");
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find("scene: 9 SingleGame\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("profile: DownTown 0\n"), std::string::npos) << r.out;
@@ -48,15 +49,17 @@ TEST_F(Cli, AScriptThatFailsOrCannotBeReadSaysWhereAndExitsNonZero) {
     Result failed = run("--headless --script " + script.string() + " " + profile);
     EXPECT_EQ(failed.code, 1);
     EXPECT_NE(failed.out.find("scene: 0 Splash1\n"), std::string::npos) << failed.out;
-    EXPECT_NE(failed.out.find("script: line 3: no active, interactable button is named or labelled \"Nothing\"; "
-                              "buttons on screen: "),
-              std::string::npos)
+    EXPECT_NE(
+        failed.out.find("script: line 3: no active, interactable button is named or labelled \"Nothing\"; "
+                        "buttons on screen: "),
+        std::string::npos)
         << failed.out;
 
     writeScript(script, "autopilot on\n");
     Result unknown = run("--headless --script " + script.string() + " " + profile);
     EXPECT_EQ(unknown.code, 1);
-    EXPECT_NE(unknown.out.find("script: line 1: unknown command \"autopilot\""), std::string::npos) << unknown.out;
+    EXPECT_NE(unknown.out.find("script: line 1: unknown command \"autopilot\""), std::string::npos)
+        << unknown.out;
 
     Result missing = run("--headless --script " + (dir / "none.txt").string() + " " + profile);
     EXPECT_EQ(missing.code, 2);

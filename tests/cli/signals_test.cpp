@@ -14,8 +14,14 @@ TEST_F(Cli, SignalsEndEveryKindOfRunCleanly) {
     const std::string db = (dir / "profile.db").string();
     const Case cases[] = {
         {"headless, endless seconds", {"--headless", "--seconds", "1e308", "--profile", db}, SIGINT, false},
-        {"headless, endless frames", {"--headless", "--frames", "2147483648", "--profile", db}, SIGTERM, false},
-        {"window", {"--seconds", "1e308", "--width", "160", "--height", "120", "--profile", db}, SIGTERM, true},
+        {"headless, endless frames",
+         {"--headless", "--frames", "2147483648", "--profile", db},
+         SIGTERM,
+         false},
+        {"window",
+         {"--seconds", "1e308", "--width", "160", "--height", "120", "--profile", db},
+         SIGTERM,
+         true},
         {"sim", {"sim", "--cars", "16", "--laps", "20"}, SIGINT, false},
     };
     for (const Case& c : cases) {
@@ -23,8 +29,9 @@ TEST_F(Cli, SignalsEndEveryKindOfRunCleanly) {
         const fs::path output = dir / "output.txt";
         // Mesa keeps a few allocations past the window's end that a sanitized build would call leaks.
         Child child(c.args, output,
-                    c.window ? std::vector<std::string>{"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"}
-                             : std::vector<std::string>{});
+                    c.window
+                        ? std::vector<std::string>{"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"}
+                        : std::vector<std::string>{});
         if (!child.catches(c.signal)) {
             const std::string out = readFile(output);
             if (c.window && out.find("OpenGL renderer could not start") != std::string::npos) continue;

@@ -73,18 +73,22 @@ TEST(ArgChecks, SeedsAreDecimalDigitsThatFit64Bits) {
 }
 
 TEST(ArgChecks, RefusalsPrintTheRangeAsAPersonWritesIt) {
-    const CLI::Validator seconds = finiteNumber(0.0, std::numeric_limits<double>::max(), true, "a number of seconds");
+    const CLI::Validator seconds =
+        finiteNumber(0.0, std::numeric_limits<double>::max(), true, "a number of seconds");
     const CLI::Validator frameDt = finiteNumber(1e-4, 1.0, false, "a number of seconds");
-    const CLI::Validator frames = wholeNumber(1, std::numeric_limits<long long>::max(), "a whole number of frames");
+    const CLI::Validator frames =
+        wholeNumber(1, std::numeric_limits<long long>::max(), "a whole number of frames");
     EXPECT_EQ(check(seconds, "2.5"), "");
     EXPECT_EQ(check(seconds, "1e308"), "");
     for (const char* bad : {"nan", "inf", "-inf", "0", "-1", "1e999", "", "2s"})
-        EXPECT_EQ(check(seconds, bad), std::string(*bad ? bad : "\"\"") + " is not a number of seconds above 0")
+        EXPECT_EQ(check(seconds, bad),
+                  std::string(*bad ? bad : "\"\"") + " is not a number of seconds above 0")
             << bad;
     EXPECT_EQ(check(frameDt, "0.0001"), "");
     EXPECT_EQ(check(frameDt, "nan"), "nan is not a number of seconds from 0.0001 to 1");
     EXPECT_EQ(check(frames, "2147483648"), "");
     EXPECT_EQ(check(frames, "0"), "0 is not a whole number of frames from 1");
     EXPECT_EQ(check(frames, "1.5"), "1.5 is not a whole number of frames from 1");
-    EXPECT_EQ(check(wholeNumber(160, 8192, "a size in pixels"), "9000"), "9000 is not a size in pixels from 160 to 8192");
+    EXPECT_EQ(check(wholeNumber(160, 8192, "a size in pixels"), "9000"),
+              "9000 is not a size in pixels from 160 to 8192");
 }

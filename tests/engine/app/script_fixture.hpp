@@ -44,15 +44,18 @@ struct ScriptScene : ::testing::Test {
         rt.sceneList().add(0, "Menu", [this](Scene& s) {
             Object& root = makeCanvas(s).object();
             makeText(root, rectAt(AnchorPreset::Top, {0, -40}, {600, 60}), "Main Menu", 32, glm::vec4(1));
-            makeButton(root, rectAt(AnchorPreset::Center, {0, 100}, {300, 60}), "Play",
-                       [this] {
-                           ++plays;
-                           rt.loadScene(1);
-                       },
-                       "PlayButton");
-            makeButton(root, rectAt(AnchorPreset::Center, {0, 0}, {300, 60}), "Quit", [this] { rt.quit(); },
-                       "QuitApplication");
-            makeButton(root, rectAt(AnchorPreset::Center, {0, -100}, {300, 60}), "Shop", [] {}, "Shop")
+            makeButton(
+                root, rectAt(AnchorPreset::Center, {0, 100}, {300, 60}), "Play",
+                [this] {
+                    ++plays;
+                    rt.loadScene(1);
+                },
+                "PlayButton");
+            makeButton(
+                root, rectAt(AnchorPreset::Center, {0, 0}, {300, 60}), "Quit", [this] { rt.quit(); },
+                "QuitApplication");
+            makeButton(
+                root, rectAt(AnchorPreset::Center, {0, -100}, {300, 60}), "Shop", [] {}, "Shop")
                 .interactable = false;
             makeInputField(root, rectAt(AnchorPreset::Center, {0, -200}, {300, 60}), "Your name", 24,
                            "NameField");
@@ -60,7 +63,8 @@ struct ScriptScene : ::testing::Test {
         rt.sceneList().add(1, "Race", [](Scene& s) {
             Object& root = makeCanvas(s).object();
             makeText(root, rectAt(AnchorPreset::Top, {0, -40}, {600, 60}), "Lap 1", 32, glm::vec4(1));
-            makeButton(root, rectAt(AnchorPreset::Center, {0, 0}, {300, 60}), "Back", [] {}, "Back");
+            makeButton(
+                root, rectAt(AnchorPreset::Center, {0, 0}, {300, 60}), "Back", [] {}, "Back");
         });
         rt.loadSceneImmediately(0);
     }
@@ -76,7 +80,8 @@ struct ScriptScene : ::testing::Test {
     // Loads and plays a script, a frame after each step, as the headless loop does; stops at quit.
     Outcome play(const std::string& text, int maxFrames = 10000) {
         std::ostringstream out, err;
-        ScriptRunner runner(rt, commands, [this](const SDL_Event& e) { input.handleEvent(e); }, out, err);
+        ScriptRunner runner(
+            rt, commands, [this](const SDL_Event& e) { input.handleEvent(e); }, out, err);
         auto lookup = [this](const std::string& name) -> std::optional<std::string> {
             auto it = environment.find(name);
             if (it == environment.end()) return std::nullopt;

@@ -21,11 +21,13 @@ TEST_F(ScriptScene, UntilWaitsForTheSceneOrTextAndFailsAfterItsTimeOut) {
     };
     const Case late[] = {
         {"until scene 0 1", 0, ""}, // already there: no frame needed
-        {"until scene 1 0.5", 30, "script: line 1: scene 1 did not come within 0.5 s; the scene is 0 \"Menu\"\n"},
+        {"until scene 1 0.5", 30,
+         "script: line 1: scene 1 did not come within 0.5 s; the scene is 0 \"Menu\"\n"},
         {"until text Lap 1", 60,
          "script: line 1: the text \"Lap\" did not show within 1 s; on screen: \"Main Menu\", \"Play\", "
          "\"Quit\", \"Shop\", \"Your name\"\n"},
-        {"until scene 1", 1800, "script: line 1: scene 1 did not come within 30 s; the scene is 0 \"Menu\"\n"},
+        {"until scene 1", 1800,
+         "script: line 1: scene 1 did not come within 30 s; the scene is 0 \"Menu\"\n"},
     };
     for (const Case& c : late) {
         SCOPED_TRACE(c.script);
@@ -77,16 +79,20 @@ TEST_F(ScriptScene, BadLinesAreFoundBeforeAnythingRuns) {
     environment["TRACK"] = "2";
     const std::pair<const char*, const char*> cases[] = {
         {"print scene\nautopilot on", "script: line 2: unknown command \"autopilot\"\n"},
-        {"until sceen 1", "script: line 1: unknown command \"until sceen\" (there are until scene, until text)\n"},
+        {"until sceen 1",
+         "script: line 1: unknown command \"until sceen\" (there are until scene, until text)\n"},
         {"wait -1", "script: line 1: \"-1\" is not a number of seconds from 0 to 86400 (usage: wait S)\n"},
         {"wait nan", "script: line 1: \"nan\" is not a number of seconds from 0 to 86400 (usage: wait S)\n"},
         {"wait", "script: line 1: bad arguments (usage: wait S)\n"},
-        {"until scene x", "script: line 1: \"x\" is not a scene index (a whole number from 0) (usage: until scene "
-                          "N [T])\n"},
-        {"until scene 1 0", "script: line 1: \"0\" is not a number of seconds above 0 up to 86400 (usage: until "
-                            "scene N [T])\n"},
-        {"key Hyper", "script: line 1: unknown key \"Hyper\" (keys: Left, Right, Up, Down, Space, Return, Tab, "
-                      "Escape, Backspace, Delete, Home, End, F1-F12, a-z, 0-9) (usage: key NAME [S])\n"},
+        {"until scene x",
+         "script: line 1: \"x\" is not a scene index (a whole number from 0) (usage: until scene "
+         "N [T])\n"},
+        {"until scene 1 0",
+         "script: line 1: \"0\" is not a number of seconds above 0 up to 86400 (usage: until "
+         "scene N [T])\n"},
+        {"key Hyper",
+         "script: line 1: unknown key \"Hyper\" (keys: Left, Right, Up, Down, Space, Return, Tab, "
+         "Escape, Backspace, Delete, Home, End, F1-F12, a-z, 0-9) (usage: key NAME [S])\n"},
         {"expect profile ${TRACK}", "script: line 1: bad arguments (usage: expect profile KEY VALUE)\n"},
         {"print\n\n  press \"Play", "script: line 3: a quote is not closed\n"},
         {"expect text ${NOPE}", "script: line 1: ${NOPE} is not set in the environment\n"},
@@ -103,17 +109,18 @@ TEST_F(ScriptScene, BadLinesAreFoundBeforeAnythingRuns) {
 
 TEST_F(ScriptScene, AGameAddsItsOwnCommands) {
     std::vector<std::string> heard;
-    ASSERT_TRUE(commands.add("autopilot", "autopilot on|off",
-                             [&heard](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
-                                 if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
-                                     error = "say on or off";
-                                     return nullptr;
-                                 }
-                                 return ScriptAction::once([&heard, on = args[0]](ScriptContext&) {
-                                     heard.push_back(on);
-                                     return on == "off" ? std::string("no driver to hand back to") : std::string();
-                                 });
-                             }));
+    ASSERT_TRUE(
+        commands.add("autopilot", "autopilot on|off",
+                     [&heard](const ScriptArgs& args, std::string& error) -> std::unique_ptr<ScriptAction> {
+                         if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+                             error = "say on or off";
+                             return nullptr;
+                         }
+                         return ScriptAction::once([&heard, on = args[0]](ScriptContext&) {
+                             heard.push_back(on);
+                             return on == "off" ? std::string("no driver to hand back to") : std::string();
+                         });
+                     }));
     EXPECT_FALSE(commands.add("wait", "wait S", nullptr)) << "a name already taken stays as it was";
 
     Outcome o = play("autopilot on\nwait 0.5\nautopilot off");

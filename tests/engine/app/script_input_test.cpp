@@ -45,9 +45,10 @@ TEST_F(ScriptScene, PressThatFindsNoButtonListsTheButtonsOnScreen) {
         const char* line;
     };
     const Case cases[] = {
-        {"press Settings", "script: line 1: no active, interactable button is named or labelled \"Settings\"; "
-                           "buttons on screen: \"Play\" (PlayButton), \"Quit\" (QuitApplication), "
-                           "\"Shop\" (Shop, not interactable)\n"},
+        {"press Settings",
+         "script: line 1: no active, interactable button is named or labelled \"Settings\"; "
+         "buttons on screen: \"Play\" (PlayButton), \"Quit\" (QuitApplication), "
+         "\"Shop\" (Shop, not interactable)\n"},
         {"# the shop is locked\n\npress Shop\nprint scene",
          "script: line 3: no active, interactable button is named or labelled \"Shop\"; buttons on screen: "
          "\"Play\" (PlayButton), \"Quit\" (QuitApplication), \"Shop\" (Shop, not interactable)\n"},
@@ -72,8 +73,9 @@ TEST_F(ScriptScene, PressOnACoveredButtonFailsRatherThanClickingWhatLiesOnTop) {
 }
 
 TEST_F(ScriptScene, FocusThenTypeFillsTheFieldThroughTheKeyboardPath) {
-    Outcome o = play("focus namefield\ntype \"Asha \\\"the fast\\\" Rao, a name longer than one SDL text event\"\n"
-                     "key Backspace\nkey Return");
+    Outcome o =
+        play("focus namefield\ntype \"Asha \\\"the fast\\\" Rao, a name longer than one SDL text event\"\n"
+             "key Backspace\nkey Return");
     EXPECT_EQ(o.state, ScriptRunner::State::Finished) << o.err;
     ASSERT_NE(nameField(rt), nullptr);
     EXPECT_EQ(nameField(rt)->text(), "Asha \"the fast\" Rao, a name longer than one SDL text even");

@@ -64,7 +64,8 @@ TEST(ScriptText, RefusalsNameTheirLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ScriptSyntaxError error;
-        EXPECT_FALSE(parseScript(c.text, [](const std::string&) { return std::nullopt; }, error));
+        EXPECT_FALSE(parseScript(
+            c.text, [](const std::string&) { return std::nullopt; }, error));
         EXPECT_EQ(error.line, c.line);
         EXPECT_EQ(error.what, c.what);
     }

@@ -64,7 +64,7 @@ TEST_F(LogFile, AppendsAcrossRunsAndCountsWhatTheFileAlreadyHolds) {
         for (int i = 0; i < 8; ++i) first.write(LogLevel::Info, numbered(i));
     }
     FileSink second(file.string(), 100);
-    second.write(LogLevel::Warning, "x"); // "warning: x\n", 11 bytes: 80 + 11 fits
+    second.write(LogLevel::Warning, "x");      // "warning: x\n", 11 bytes: 80 + 11 fits
     second.write(LogLevel::Info, numbered(8)); // 101 would not
     EXPECT_EQ(readAll(dir / "kestrune.log.1").substr(80), "warning: x\n");
     EXPECT_EQ(readAll(file), "line 0008\n");
