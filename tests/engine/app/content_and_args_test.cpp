@@ -1,4 +1,4 @@
-// Where a run finds its content, and the refusals of command-line numbers.
+// Where a run finds its content and fonts, and the refusals of command-line numbers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,8 @@
 
 #include "engine/app/arg_checks.hpp"
 #include "engine/app/content_location.hpp"
+#include "engine/core/content_folder.hpp"
+#include "engine/ui/font.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -91,4 +93,23 @@ TEST(ArgChecks, RefusalsPrintTheRangeAsAPersonWritesIt) {
     EXPECT_EQ(check(frames, "1.5"), "1.5 is not a whole number of frames from 1");
     EXPECT_EQ(check(wholeNumber(160, 8192, "a size in pixels"), "9000"),
               "9000 is not a size in pixels from 160 to 8192");
+}
+
+TEST_F(Install, FontsInTheContentFolderComeBeforeTheSystemsOwn) {
+    const fs::path system = FontLibrary::boldPath;
+    if (!fs::exists(system) || !fs::exists(FontLibrary::regularPath))
+        GTEST_SKIP() << "DejaVu fonts not installed";
+    // A content folder whose "regular" face is really the bold one: the library must take it.
+    fs::create_directories(root / "content/fonts");
+    fs::copy_file(system, root / "content/fonts/DejaVuSans.ttf");
+    const std::string before = contentFolder(), beforeSource = contentFolderSource();
+    setContentFolder((root / "content").string(), "a test");
+    FontLibrary fonts;
+    Font bold;
+    ASSERT_TRUE(bold.loadFile(FontLibrary::boldPath));
+    const float regularWidth = fonts.face(false).measureLine("Kestrune", 40.0f);
+    setContentFolder(before, beforeSource);
+    EXPECT_FLOAT_EQ(regularWidth, bold.measureLine("Kestrune", 40.0f));
+    FontLibrary systemFonts; // the bold copy is gone from view: back to the system's regular face
+    EXPECT_NE(systemFonts.face(false).measureLine("Kestrune", 40.0f), regularWidth);
 }
