@@ -22,7 +22,8 @@ void VersionControl::start() {
 }
 
 bool VersionControl::holdsBoot() const {
-    return checking || (updatePanel && updatePanel->activeSelf());
+    const bool notYetStarted = isActiveAndEnabled() && !started();
+    return notYetStarted || checking || (updatePanel && updatePanel->activeSelf());
 }
 
 void VersionControl::goOn(const std::string& why) {
