@@ -87,8 +87,9 @@ bool UiSystem::repeating(Input& input, Key k) {
 // Menus: arrows and the D-pad move the focus, Left and Right step a focused slider, the pad's A presses.
 bool UiSystem::routeMenuKeys(Input& input) {
     if (!menuOnScreen) return false;
+    // In a text field Left and Right move the caret; Up and Down still leave it.
     auto* field = dynamic_cast<InputField*>(focused);
-    if (field && field->isEditing()) return false; // the arrows move its caret
+    const bool editing = field && field->isEditing();
     auto pressed = [&](Key k, PadButton b) {
         const bool key = input.keyDown(k);
         if (key) taken[static_cast<std::size_t>(k)] = true;
@@ -96,8 +97,9 @@ bool UiSystem::routeMenuKeys(Input& input) {
     };
     const bool up = pressed(Key::Up, PadButton::DPadUp);
     const bool down = pressed(Key::Down, PadButton::DPadDown);
-    const bool left = menuLeftRight && pressed(Key::Left, PadButton::DPadLeft);
-    const bool right = menuLeftRight && pressed(Key::Right, PadButton::DPadRight);
+    const bool sideways = menuLeftRight && !editing;
+    const bool left = sideways && pressed(Key::Left, PadButton::DPadLeft);
+    const bool right = sideways && pressed(Key::Right, PadButton::DPadRight);
     if (auto* slider = dynamic_cast<Slider*>(focused); slider && (left || right)) {
         const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10.0f;
         slider->setValue(slider->value() + (right ? step : -step));
@@ -110,6 +112,7 @@ bool UiSystem::routeMenuKeys(Input& input) {
                                : glm::vec2(1, 0));
         return true;
     }
+    if (editing) return false;
     if (input.padButtonDown(PadButton::A)) {
         if (!focused)
             moveFocusToward({0.0f, -1.0f});

@@ -96,7 +96,6 @@ HomeMenuScreen buildHomeMenu(engine::Scene& scene) {
     engine::Object& all = engine::makeGroup(root, engine::stretch(), "AllUiData").object();
     ui.AllUiData = &all;
     s.allUiData = &all;
-    addTopBar(all);
 
     // The modes: each stores its game mode, then opens its first screen.
     const glm::vec2 mode{420, 86};
@@ -124,6 +123,8 @@ HomeMenuScreen buildHomeMenu(engine::Scene& scene) {
     });
     menu::button(all, AnchorPreset::Center, {0, -100}, {420, 76}, "GARAGE", "Garage",
                  [loaders] { loaders->gotoHome(SceneId::Garage); });
+    // After the modes, so that the keyboard's first stop is the quick race.
+    addTopBar(all);
 
     // The panels that open over the menu, each with the button that closes it.
     engine::Button& closeControls = addControlPanel(root, ui);
