@@ -12,7 +12,6 @@
 #include "engine/store/profile.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/ai/Circuit.hpp"
-#include "game/ai/ai_car_parts.hpp"
 #include "game/race/leaderBoard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/car_catalog.hpp"
@@ -48,7 +47,7 @@ void BM_AiFrameStep(benchmark::State& state) {
             circuit.waypoints.push_back(&wp);
         }
         game::buildCarTemplate(s, catalog.cars[0],
-                               [&](const game::CarParts& p) { ai = &game::addComputerDriver(p); });
+                               [&](const game::CarParts& p) { ai = p.ai; });
         ai->setEnabled(true);
     });
     rt.loadSceneImmediately(0);

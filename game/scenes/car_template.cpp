@@ -217,7 +217,7 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     controller.forPlayerCube = &marker;
     parts.controller = &controller;
 
-    addComputerDriver(parts); // switched off: the race set-up decides who drives
+    parts.ai = &addComputerDriver(root, body); // switched off: the race set-up decides who drives
     if (extraParts) extraParts(parts);
     return parts;
 }

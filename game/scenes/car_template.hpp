@@ -17,6 +17,7 @@ namespace game {
 
 class Drive;
 class playerController;
+class AiController;
 class antiRoll;
 class flipCar;
 class checkpointManager;
@@ -24,7 +25,8 @@ class checkpointManager;
 // The pieces of a built car, so scene builders and other parts of the game can reach them without searches.
 //
 // Layout (child order is fixed; other parts find the body as the root's first child):
-//   root "<key>"           Drive (enabled), playerController (disabled: the race set-up switches it on)
+//   root "<key>"           Drive (enabled), playerController and AiController (disabled: the race set-up
+//                          switches on whichever drives)
 //     [0] "Body"           tag "car": RigidBody, BoxCollider, antiRoll, flipCar, checkpointManager
 //           "CenterOfMass"       the centre-of-mass marker (antiRoll.centerOfMassCube)
 //           "WheelFL" "WheelFR" "WheelRL" "WheelRR"   WheelColliders at the mount points (Drive.WCs 0-3)
@@ -40,6 +42,7 @@ struct CarParts {
     engine::Object* body = nullptr;
     Drive* drive = nullptr;
     playerController* controller = nullptr;
+    AiController* ai = nullptr; // the computer driver, switched off
     engine::RigidBody* rb = nullptr;
     std::array<engine::WheelCollider*, 4> wheels{};
     antiRoll* roll = nullptr;

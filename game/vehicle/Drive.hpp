@@ -78,7 +78,6 @@ public:
 
 private:
     void makeNameTag();
-    bool pauseMenuShown() const;
     void setBrakeLights(bool on);
 };
 

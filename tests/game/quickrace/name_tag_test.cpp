@@ -9,7 +9,6 @@
 #include "engine/store/profile.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ai/AiController.hpp"
-#include "game/ai/ai_car_parts.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/leaderBoard.hpp"
 #include "game/race/nameUIController.hpp"
@@ -43,7 +42,7 @@ TEST_P(NameTag, TheModeDecidesTheNameAndTheRenderer) {
     game::Drive* drive = nullptr;
     rt.sceneList().add(0, "Tags", [&](engine::Scene& s) {
         game::CarParts car = game::buildCarTemplate(s, catalog.cars[0], [&](const game::CarParts& p) {
-            game::AiController& ai = game::addComputerDriver(p);
+            game::AiController& ai = *p.ai;
             ai.setEnabled(c.computer);
             p.controller->setEnabled(!c.computer);
             p.drive->playerNameTemplate = game::nameTagTemplate(s);
