@@ -93,11 +93,11 @@ struct BadCase {
 TEST(CarCatalog, RefusesABrokenCarNamingTheFileTheCarAndTheField) {
     const BadCase cases[] = {
         {"negative mass", [](nlohmann::json& j) { j["cars"][1]["mass"] = -5; },
-         "cars.json: car 1 \"rapidgt\": field \"mass\" must be positive"},
+         "cars.json: car 1 \"rapidgt\": field \"mass\" must be positive, not -5"},
         {"mass as text", [](nlohmann::json& j) { j["cars"][0]["mass"] = "heavy"; },
-         "cars.json: car 0 \"bucaneer\": field \"mass\" must be a number"},
+         "cars.json: car 0 \"bucaneer\": field \"mass\" must be a number, not \"heavy\""},
         {"three wheels", [](nlohmann::json& j) { j["cars"][1]["wheels"].erase(3); },
-         "cars.json: car 1 \"rapidgt\": field \"wheels\" must list exactly four wheels"},
+         "cars.json: car 1 \"rapidgt\": field \"wheels\" must be a list of exactly four wheels"},
         {"wheel not a point", [](nlohmann::json& j) { j["cars"][0]["wheels"][2] = "left"; },
          "cars.json: car 0 \"bucaneer\": field \"wheels[2]\" must be a list of three numbers"},
         {"key missing", [](nlohmann::json& j) { j["cars"][1].erase("key"); },
@@ -105,12 +105,12 @@ TEST(CarCatalog, RefusesABrokenCarNamingTheFileTheCarAndTheField) {
         {"torque missing", [](nlohmann::json& j) { j["cars"][0].erase("torque"); },
          "cars.json: car 0 \"bucaneer\": field \"torque\" is missing"},
         {"price fractional", [](nlohmann::json& j) { j["cars"][0]["price"] = 5.5; },
-         "cars.json: car 0 \"bucaneer\": field \"price\" must be a whole number"},
+         "cars.json: car 0 \"bucaneer\": field \"price\" must be a whole number, not 5.5"},
         {"wheel radius zero",
          [](nlohmann::json& j) {
              j["cars"][1]["wheel"] = {{"radius", 0}};
          },
-         "cars.json: car 1 \"rapidgt\": field \"wheel.radius\" must be positive"},
+         "cars.json: car 1 \"rapidgt\": field \"wheel.radius\" must be positive, not 0"},
         {"friction curve wrong type",
          [](nlohmann::json& j) { j["defaults"]["wheel"]["forwardFriction"] = 3; },
          "cars.json: car 0 \"bucaneer\": field \"wheel.forwardFriction\" must be an object"},
@@ -122,7 +122,7 @@ TEST(CarCatalog, RefusesABrokenCarNamingTheFileTheCarAndTheField) {
         {"repeated key", [](nlohmann::json& j) { j["cars"][1]["key"] = "bucaneer"; },
          "cars.json: car 1 \"bucaneer\": field \"key\" repeats an earlier car's key"},
         {"no cars", [](nlohmann::json& j) { j["cars"] = nlohmann::json::array(); },
-         "cars.json: field \"cars\" must be a non-empty list of cars"},
+         "cars.json: field \"cars\" must be a non-empty list, not []"},
     };
     for (const BadCase& c : cases) {
         nlohmann::json j = goodFile();
@@ -138,6 +138,15 @@ TEST(CarCatalog, RefusesMalformedAndMissingFiles) {
     const game::CarCatalog malformed = game::parseCarCatalog("{ \"cars\": [ {\"key\": ", "content/cars.json");
     EXPECT_FALSE(malformed.ok);
     EXPECT_EQ(malformed.error.rfind("content/cars.json: not valid JSON", 0), 0u) << malformed.error;
+
+    // A number past any double used to escape the loader as an exception and end the game.
+    nlohmann::json j = goodFile();
+    std::string text = j.dump();
+    text.replace(text.find("1200"), 4, "1e999");
+    const game::CarCatalog overflow = game::parseCarCatalog(text, "content/cars.json");
+    EXPECT_FALSE(overflow.ok);
+    EXPECT_EQ(overflow.error.rfind("content/cars.json: holds a number too large to read", 0), 0u)
+        << overflow.error;
 
     const std::string missingPath = std::string(KESTRUNE_BINARY_DIR) + "/no-such-dir/cars.json";
     const game::CarCatalog missing = game::loadCarCatalog(missingPath);

@@ -175,7 +175,10 @@ TEST(CityLayout, NamesTheFieldThatIsWrong) {
             "spawn": {"position": [0,1,0], "yaw": 0}})",
         "city.json");
     EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(bad.error, "city.json: field \"ramp.length\" must be positive");
+    EXPECT_EQ(bad.error, "city.json: ramp: field \"length\" must be positive, not -1");
+    const game::CityLayout huge = game::parseCityLayout(R"({"ground": {"size": [1e999, 400], "y": 0}})", "city.json");
+    EXPECT_FALSE(huge.ok);
+    EXPECT_EQ(huge.error.rfind("city.json: holds a number too large to read", 0), 0u) << huge.error;
 }
 
 } // namespace
