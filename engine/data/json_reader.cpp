@@ -61,8 +61,8 @@ std::string NumberRange::describe() const {
     }
     if (!low) return (maxOpen ? "below " : "at most ") + shortNumber(max);
     if (!minOpen && !maxOpen) return "between " + shortNumber(min) + " and " + shortNumber(max);
-    return (minOpen ? "above " : "at least ") + shortNumber(min) + " and " + (maxOpen ? "below " : "at most ") +
-           shortNumber(max);
+    return (minOpen ? "above " : "at least ") + shortNumber(min) + " and " +
+           (maxOpen ? "below " : "at most ") + shortNumber(max);
 }
 
 bool JsonFile::parse(std::string_view text, Json& out) {
@@ -163,8 +163,9 @@ bool JsonObject::integer(std::string_view field, int& out, NumberRange range, Ne
         return false;
     }
     if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
-        expected(field, "a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
-                            std::to_string(std::numeric_limits<int>::max()),
+        expected(field,
+                 "a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                     std::to_string(std::numeric_limits<int>::max()),
                  *v);
         return false;
     }
@@ -239,36 +240,49 @@ bool JsonObject::interval(std::string_view field, glm::vec2& out, NumberRange ra
     return true;
 }
 
-bool JsonObject::colour(std::string_view field, glm::vec4& out, Need need) {
-    const Json* v = find(field, need);
-    if (!v) return false;
+bool JsonObject::readColour(std::string_view field, const Json& v, glm::vec4& out) {
     const char* what = "a colour [r, g, b] or [r, g, b, a]";
     glm::vec4 read(1.0f);
-    const std::size_t count = v->is_array() && v->size() == 4 ? 4 : 3;
-    if (!numbers(field, *v, &read.x, count, NumberRange::between(0.0, 1.0), what)) return false;
+    const std::size_t count = v.is_array() && v.size() == 4 ? 4 : 3;
+    if (!numbers(field, v, &read.x, count, NumberRange::between(0.0, 1.0), what)) return false;
     out = read;
     return true;
+}
+
+bool JsonObject::colour(std::string_view field, glm::vec4& out, Need need) {
+    const Json* v = find(field, need);
+    return v && readColour(field, *v, out);
 }
 
 const Json* JsonObject::list(std::string_view field, Need need, std::size_t atLeast) {
     const Json* v = find(field, need);
     if (!v) return nullptr;
     if (!v->is_array() || v->size() < atLeast) {
-        const std::string what = atLeast == 0   ? "a list"
-                                 : atLeast == 1 ? "a non-empty list"
-                                                : "a list of at least " + std::to_string(atLeast) + " entries";
+        const std::string what = atLeast == 0 ? "a list"
+                                 : atLeast == 1
+                                     ? "a non-empty list"
+                                     : "a list of at least " + std::to_string(atLeast) + " entries";
         expected(field, what, *v);
         return nullptr;
     }
     return v;
 }
 
+const Json* JsonObject::at(std::string_view listField, std::size_t index) const {
+    if (!owner->ok() || !has(listField)) return nullptr;
+    const Json& list = *value->find(listField);
+    return list.is_array() && index < list.size() ? &list[index] : nullptr;
+}
+
 bool JsonObject::vec3At(std::string_view listField, std::size_t index, glm::vec3& out, NumberRange range) {
-    if (!owner->ok() || !value->is_object()) return false;
-    const Json* list = has(listField) ? &*value->find(listField) : nullptr;
-    if (!list || !list->is_array() || index >= list->size()) return false;
-    const std::string field = std::string(listField) + "[" + std::to_string(index) + "]";
-    return numbers(field, (*list)[index], &out.x, 3, range, nullptr);
+    const Json* v = at(listField, index);
+    return v &&
+           numbers(std::string(listField) + "[" + std::to_string(index) + "]", *v, &out.x, 3, range, nullptr);
+}
+
+bool JsonObject::colourAt(std::string_view listField, std::size_t index, glm::vec4& out) {
+    const Json* v = at(listField, index);
+    return v && readColour(std::string(listField) + "[" + std::to_string(index) + "]", *v, out);
 }
 
 std::optional<JsonObject> JsonObject::object(std::string_view field, Need need) {
@@ -284,7 +298,7 @@ std::optional<JsonObject> JsonObject::object(std::string_view field, Need need) 
 std::optional<JsonObject> JsonObject::section(std::string_view field, Need need) {
     std::optional<JsonObject> nested = object(field, need);
     if (!nested) return std::nullopt;
-    return JsonObject(*owner, nested->json(), path(field));
+    return JsonObject(*owner, nested->json(), name.empty() ? path(field) : name + "." + path(field));
 }
 
 std::optional<JsonObject> JsonObject::entry(const Json& list, std::string_view listField, std::size_t index,

@@ -24,7 +24,9 @@ struct NumberRange {
     static NumberRange any() { return {}; }
     static NumberRange positive() { return {0.0, std::numeric_limits<double>::infinity(), true, false}; }
     static NumberRange nonNegative() { return atLeast(0.0); }
-    static NumberRange atLeast(double lo) { return {lo, std::numeric_limits<double>::infinity(), false, false}; }
+    static NumberRange atLeast(double lo) {
+        return {lo, std::numeric_limits<double>::infinity(), false, false};
+    }
     static NumberRange between(double lo, double hi) { return {lo, hi, false, false}; }
 
     bool contains(double value) const;
@@ -107,16 +109,21 @@ public:
     // The point at entry `index` of a list: shown as "points[2]".
     bool vec3At(std::string_view listField, std::size_t index, glm::vec3& out,
                 NumberRange range = NumberRange::any());
+    // The colour at entry `index` of a list of colours.
+    bool colourAt(std::string_view listField, std::size_t index, glm::vec4& out);
 
     // A nested object under the field, its fields shown as "<field>.<name>".
     std::optional<JsonObject> object(std::string_view field, Need need = Need::Required);
-    // A nested object named in messages by the field itself, as a section of the file: "ramp: field "length"".
+    // A nested object named in messages by the field itself, as a section of the file ("ramp: field
+    // "length""); a section within a section is named by both ("look.buildings").
     std::optional<JsonObject> section(std::string_view field, Need need = Need::Required);
     // Entry `index` of a list as an object of its own, under a label of its own ("checkpoint 3").
     std::optional<JsonObject> entry(const nlohmann::json& list, std::string_view listField, std::size_t index,
                                     std::string label);
 
 private:
+    const nlohmann::json* at(std::string_view listField, std::size_t index) const;
+    bool readColour(std::string_view field, const nlohmann::json& v, glm::vec4& out);
     bool numbers(std::string_view field, const nlohmann::json& v, float* out, std::size_t count,
                  NumberRange range, const char* what);
 

@@ -11,8 +11,8 @@
 namespace game {
 
 using engine::JsonObject;
-using engine::NumberRange;
 using engine::Need;
+using engine::NumberRange;
 using nlohmann::json;
 
 namespace {
@@ -32,8 +32,8 @@ void readCurve(JsonObject& wheel, const char* field, engine::WheelFrictionCurve&
     curve->number("asymptoteValue", c.asymptoteValue, NumberRange::nonNegative(), Need::Optional);
     curve->number("stiffness", c.stiffness, NumberRange::nonNegative(), Need::Optional);
     if (curve->file().ok() && c.asymptoteSlip < c.extremumSlip)
-        curve->fail("asymptoteSlip", "must not be below extremumSlip (" + shortNumber(c.extremumSlip) + "), not " +
-                                         shortNumber(c.asymptoteSlip));
+        curve->fail("asymptoteSlip", "must not be below extremumSlip (" + shortNumber(c.extremumSlip) +
+                                         "), not " + shortNumber(c.asymptoteSlip));
 }
 
 void readWheel(JsonObject& car, CarModel& model) {
@@ -55,7 +55,8 @@ void readWheelPositions(JsonObject& car, CarModel& model) {
     const json* wheels = car.find("wheels");
     if (!wheels) return;
     if (!wheels->is_array() || wheels->size() != 4) {
-        car.expected("wheels", "a list of exactly four wheels (left front, right front, left back, right back)",
+        car.expected("wheels",
+                     "a list of exactly four wheels (left front, right front, left back, right back)",
                      *wheels);
         return;
     }

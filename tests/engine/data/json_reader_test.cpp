@@ -43,7 +43,8 @@ TEST(JsonReader, EachKindOfFieldIsRefusedWithWhatWasFoundAndWhatWasExpected) {
     glm::vec4 c4;
     const Case cases[] = {
         {R"({})", [&](JsonObject& o) { o.number("mass", f); }, "car 3 \"peyote\": field \"mass\" is missing"},
-        {R"({"mass": null})", [&](JsonObject& o) { o.number("mass", f); }, "car 3 \"peyote\": field \"mass\" is missing"},
+        {R"({"mass": null})", [&](JsonObject& o) { o.number("mass", f); },
+         "car 3 \"peyote\": field \"mass\" is missing"},
         {R"({"mass": "heavy"})", [&](JsonObject& o) { o.number("mass", f); },
          "car 3 \"peyote\": field \"mass\" must be a number, not \"heavy\""},
         {R"({"mass": 0})", [&](JsonObject& o) { o.number("mass", f, NumberRange::positive()); },
@@ -56,8 +57,10 @@ TEST(JsonReader, EachKindOfFieldIsRefusedWithWhatWasFoundAndWhatWasExpected) {
          "car 3 \"peyote\": field \"mass\" must be a number of a size a float holds, not 1e+300"},
         {R"({"price": 5.5})", [&](JsonObject& o) { o.integer("price", n); },
          "car 3 \"peyote\": field \"price\" must be a whole number, not 5.5"},
-        {R"({"price": 3000000000})", [&](JsonObject& o) { o.integer("price", n, NumberRange::nonNegative()); },
-         "car 3 \"peyote\": field \"price\" must be a whole number from -2147483648 to 2147483647, not 3000000000"},
+        {R"({"price": 3000000000})",
+         [&](JsonObject& o) { o.integer("price", n, NumberRange::nonNegative()); },
+         "car 3 \"peyote\": field \"price\" must be a whole number from -2147483648 to 2147483647, not "
+         "3000000000"},
         {R"({"price": -1})", [&](JsonObject& o) { o.integer("price", n, NumberRange::nonNegative()); },
          "car 3 \"peyote\": field \"price\" must be at least 0, not -1"},
         {R"({"key": ""})", [&](JsonObject& o) { o.text("key", s); },
@@ -73,7 +76,8 @@ TEST(JsonReader, EachKindOfFieldIsRefusedWithWhatWasFoundAndWhatWasExpected) {
         {R"({"width": [16, 8]})", [&](JsonObject& o) { o.interval("width", v2); },
          "car 3 \"peyote\": field \"width\" must be a list of two numbers, the smaller first, not [16,8]"},
         {R"({"paint": [1.2, 0, 0]})", [&](JsonObject& o) { o.colour("paint", c4); },
-         "car 3 \"peyote\": field \"paint\" must be a colour [r, g, b] or [r, g, b, a], each between 0 and 1, "
+         "car 3 \"peyote\": field \"paint\" must be a colour [r, g, b] or [r, g, b, a], each between 0 and "
+         "1, "
          "not [1.2,0,0]"},
         {R"({"wheel": {"radius": -1}})",
          [&](JsonObject& o) {
@@ -86,7 +90,14 @@ TEST(JsonReader, EachKindOfFieldIsRefusedWithWhatWasFoundAndWhatWasExpected) {
          [&](JsonObject& o) {
              if (auto ramp = o.section("ramp")) ramp->number("length", f, NumberRange::positive());
          },
-         "ramp: field \"length\" must be positive, not -1"},
+         "car 3 \"peyote\".ramp: field \"length\" must be positive, not -1"},
+        {R"({"look": {"buildings": {"gap": [5, 1]}}})",
+         [&](JsonObject& o) {
+             if (auto look = o.section("look"))
+                 if (auto rules = look->section("buildings")) rules->interval("gap", v2);
+         },
+         "car 3 \"peyote\".look.buildings: field \"gap\" must be a list of two numbers, the smaller first, "
+         "not [5,1]"},
         {R"({"points": [[0, 0, 0], [1, "x", 0]]})",
          [&](JsonObject& o) {
              for (std::size_t i = 0; i < 2; ++i) o.vec3At("points", i, v3);
@@ -102,8 +113,10 @@ TEST(JsonReader, EachKindOfFieldIsRefusedWithWhatWasFoundAndWhatWasExpected) {
          "car 3 \"peyote\": field \"items\" must be a non-empty list, not []"},
         {R"({"points": [[0, 0, 0]]})", [&](JsonObject& o) { o.list("points", Need::Required, 2); },
          "car 3 \"peyote\": field \"points\" must be a list of at least 2 entries, not [[0,0,0]]"},
-        {R"({"key": [1234567890, 1234567890, 1234567890, 1234567890]})", [&](JsonObject& o) { o.text("key", s); },
-         "car 3 \"peyote\": field \"key\" must be a non-empty string, not [1234567890,1234567890,1234567890,123..."},
+        {R"({"key": [1234567890, 1234567890, 1234567890, 1234567890]})",
+         [&](JsonObject& o) { o.text("key", s); },
+         "car 3 \"peyote\": field \"key\" must be a non-empty string, not "
+         "[1234567890,1234567890,1234567890,123..."},
     };
     for (const Case& c : cases) EXPECT_EQ(readOne(c), std::string("f.json: ") + c.message) << c.json;
 }
@@ -150,8 +163,8 @@ TEST(JsonReader, OnlyTheFirstProblemIsKeptAndAFailedReadLeavesItsValue) {
     float mass = 7.0f;
     glm::vec3 size(9.0f);
     EXPECT_FALSE(o.number("mass", mass, NumberRange::positive()));
-    EXPECT_FALSE(o.number("torque", mass));   // missing too, but second
-    EXPECT_FALSE(o.vec3("size", size));        // good, yet not read once the file has a problem
+    EXPECT_FALSE(o.number("torque", mass)); // missing too, but second
+    EXPECT_FALSE(o.vec3("size", size));     // good, yet not read once the file has a problem
     EXPECT_FLOAT_EQ(mass, 7.0f);
     EXPECT_EQ(size, glm::vec3(9.0f));
     EXPECT_EQ(file.error(), "f.json: car 0: field \"mass\" must be positive, not -1");

@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/runtime.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/scenes/low_poly_city_layout.hpp"
+#include "game/scenes/town_look.hpp"
 #include "game/scenes/town_scenery.hpp"
 
 namespace {
@@ -102,4 +106,48 @@ TEST_F(Town, MissingLayoutAddsNothingAndSaysWhy) {
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("/nonexistent/low_poly_city.json"), std::string::npos) << result.error;
     EXPECT_EQ(rt.activeScene()->find("Town"), nullptr);
+}
+
+TEST(TownLook, TheShippedLookIsReadAndABrokenOneNamesItsField) {
+    const game::TownLook look = game::loadTownLook(game::defaultCityLayoutPath());
+    ASSERT_TRUE(look.ok) << look.error;
+    EXPECT_EQ(look.seed, 20240611u);
+    EXPECT_EQ(look.palette.walls.size(), 7u);
+    EXPECT_EQ(look.palette.leaves.size(), 3u);
+    EXPECT_EQ(look.buildings.mostTowerFloors, 9);
+
+    std::ifstream in(game::defaultCityLayoutPath());
+    nlohmann::json file = nlohmann::json::parse(in);
+    file["look"]["buildings"]["towerChance"] = 1.5;
+    const game::TownLook bad = game::parseTownLook(file.dump(), "city.json");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.error, "city.json: look.buildings: field \"towerChance\" must be between 0 and 1, not 1.5");
+    file.erase("look");
+    EXPECT_EQ(game::parseTownLook(file.dump(), "city.json").error, "city.json: field \"look\" is missing");
+}
+
+// The town's draws come from the seed in its data: the same seed builds the same town, another seed
+// another one, whatever the game's own generator holds.
+TEST(TownLook, TheSeedInTheDataDecidesWhereTheBuildingsStand) {
+    const game::CityLayout city = game::loadCityLayout(game::defaultCityLayoutPath());
+    game::TownLook look = game::loadTownLook(game::defaultCityLayoutPath());
+    ASSERT_TRUE(city.ok && look.ok);
+    auto buildings = [&](std::uint64_t gameSeed) {
+        engine::Runtime rt;
+        rt.random().reseed(gameSeed);
+        std::vector<glm::vec3> at;
+        rt.sceneList().add(0, "Town", [&](engine::Scene& s) {
+            game::TownSceneryOptions options;
+            options.parkedCars = 0;
+            game::addTownScenery(s, city, look, options);
+        });
+        rt.loadSceneImmediately(0);
+        for (auto& o : rt.activeScene()->objects())
+            if (o->name == "Building") at.push_back(o->transform.position());
+        return at;
+    };
+    const std::vector<glm::vec3> first = buildings(1);
+    EXPECT_EQ(buildings(99), first);
+    look.seed += 1;
+    EXPECT_NE(buildings(1), first);
 }
