@@ -17,7 +17,7 @@
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/car_template.hpp"
-#include "game/scenes/low_poly_city_ui.hpp"
+#include "game/scenes/driving_controls.hpp"
 #include "game/scenes/object_templates.hpp"
 #include "game/scenes/race_hud.hpp"
 #include "game/shared/profile_keys.hpp"

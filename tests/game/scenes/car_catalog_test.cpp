@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/scenes/car_catalog.hpp"
+#include "game/shared/profile_keys.hpp"
 #include "tests/game/vehicle/car_fixture.hpp"
 
 namespace {
@@ -30,6 +31,7 @@ TEST(CarCatalog, ShipsTheNineteenShowroomCarsInOrder) {
     for (std::size_t i = 0; i < c.cars.size(); ++i) {
         EXPECT_EQ(c.cars[i].index, static_cast<int>(i));
         EXPECT_EQ(c.cars[i].key, kShowroom[i].key);
+        EXPECT_EQ(c.cars[i].key, game::keys::cars[i]) << "the car's ownership key in the profile";
         EXPECT_EQ(c.cars[i].price, kShowroom[i].price) << kShowroom[i].key;
         EXPECT_FALSE(c.cars[i].name.empty());
     }

@@ -1,4 +1,4 @@
-// The free-drive town's screen controls: driving buttons, control-scheme panel, pause button and menu, stop.
+// The driving controls of every race scene: drive buttons, control-scheme panel, pause button and menu, stop.
 #pragma once
 
 namespace engine {
@@ -30,7 +30,8 @@ struct DrivingControls {
 
 // Builds the controls on the canvas; the scheme buttons act on `controller` (the player's car). Restart
 // reloads the scene the controls are in; Home loads the home menu.
-DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller);
+DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
+                                   playerController& controller);
 
 // Hands the on-screen controls to a race monitor, which the player controller reads them from.
 void handControlsTo(raceMonitor& monitor, const DrivingControls& controls);

@@ -1,5 +1,5 @@
-// The free-drive town's screen controls, laid out for thumbs: steering bottom left, pedals bottom right.
-#include "game/scenes/low_poly_city_ui.hpp"
+// The driving controls of every race scene, laid out for thumbs: steering bottom left, pedals bottom right.
+#include "game/scenes/driving_controls.hpp"
 
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
@@ -89,7 +89,8 @@ void addStopButton(engine::Object& canvas, DrivingControls& c) {
 
 } // namespace
 
-DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller) {
+DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
+                                   playerController& controller) {
     DrivingControls c;
     c.left = &touch(canvas, AnchorPreset::BottomLeft, {40, 40}, {170, 170}, "<", "Horizontal", -1.0f, "Left");
     c.right =

@@ -10,7 +10,7 @@
 #include "game/ai/circuit_debug_view.hpp"
 #include "game/race/numberCheckPoints.hpp"
 #include "game/scenes/track_builder.hpp"
-#include "race_fixture.hpp"
+#include "tests/game/race/race_fixture.hpp"
 
 using race_test::Object;
 using race_test::RaceFixture;

@@ -15,7 +15,7 @@
 #include "game/scenes/car_template.hpp"
 #include "game/scenes/object_templates.hpp"
 #include "game/vehicle/Drive.hpp"
-#include "quickrace_fixture.hpp"
+#include "tests/game/race/quickrace_fixture.hpp"
 
 namespace {
 
