@@ -97,22 +97,14 @@ CityLayout readCityLayout(engine::JsonFile& file, const json& doc) {
 CityLayout parseCityLayout(std::string_view text, const std::string& fileName) {
     engine::JsonFile file(fileName);
     json doc;
-    if (!file.parse(text, doc)) {
-        CityLayout out;
-        out.error = file.error();
-        return out;
-    }
+    file.parse(text, doc); // a file that did not parse reads as nothing, and its problem is the result's
     return readCityLayout(file, doc);
 }
 
 CityLayout loadCityLayout(const std::string& path) {
     engine::JsonFile file(path);
     json doc;
-    if (!file.load(doc)) {
-        CityLayout out;
-        out.error = file.error();
-        return out;
-    }
+    file.load(doc); // a file that did not parse reads as nothing, and its problem is the result's
     return readCityLayout(file, doc);
 }
 

@@ -107,22 +107,14 @@ TownLook readTownLook(engine::JsonFile& file, const nlohmann::json& doc) {
 TownLook parseTownLook(const std::string& text, const std::string& fileName) {
     engine::JsonFile file(fileName);
     nlohmann::json doc;
-    if (!file.parse(text, doc)) {
-        TownLook out;
-        out.error = file.error();
-        return out;
-    }
+    file.parse(text, doc); // a file that did not parse reads as nothing, and its problem is the result's
     return readTownLook(file, doc);
 }
 
 TownLook loadTownLook(const std::string& path) {
     engine::JsonFile file(path);
     nlohmann::json doc;
-    if (!file.load(doc)) {
-        TownLook out;
-        out.error = file.error();
-        return out;
-    }
+    file.load(doc); // a file that did not parse reads as nothing, and its problem is the result's
     return readTownLook(file, doc);
 }
 
