@@ -52,7 +52,7 @@ void raceMonitor::start() {
     placeCars();
     if (pCar) {
         if (Drive* ds = pCar->getComponent<Drive>()) {
-            if (ds->rb) SmoothFollow::playerCar = &ds->rb->object().transform;
+            if (ds->rb) SmoothFollow::setPlayerCar(&ds->rb->object());
             ds->setEnabled(true);
         }
         if (CarDriver* ai = driverOf(*pCar, DriverKind::Computer)) ai->setEnabled(false);

@@ -121,3 +121,57 @@ TEST_F(Scenes, RepeatedSearchesFollowCreationActivityAndDestruction) {
     b.tag = "cp";
     EXPECT_EQ(tagged(), 1u);
 }
+
+namespace {
+
+// Asks for a load that builds at once from inside its own update, then keeps using its scene.
+class LoadsFromItsUpdate : public Component {
+public:
+    int target = 3;
+    bool asked = false;
+    bool sceneStillThere = false;
+    void update() override {
+        if (asked) return;
+        asked = true;
+        runtime().loadSceneImmediately(target);
+        sceneStillThere = scene().find("a") != nullptr; // the scene under this hook is the old one still
+    }
+    void lateUpdate() override { lateRan = true; }
+    static inline bool lateRan = false;
+};
+
+} // namespace
+
+TEST_F(Scenes, AnImmediateLoadAskedInsideAFrameWaitsForItsEnd) {
+    LoadsFromItsUpdate::lateRan = false;
+    auto& hook = rt.activeScene()->createObject("asker").addComponent<LoadsFromItsUpdate>();
+    rt.frame(0.016f);
+    EXPECT_TRUE(hook.sceneStillThere);
+    EXPECT_TRUE(LoadsFromItsUpdate::lateRan); // the old scene finished its frame
+    EXPECT_EQ(rt.activeSceneName(), "HomeMenu");
+    EXPECT_EQ(Marker::destroyed, 1);
+    EXPECT_TRUE(sink->contains(
+        "scene 3 asked to load at once from inside a running scene; it loads at the end of the frame"));
+}
+
+TEST_F(Scenes, AScenesBuilderThatLoadsAnotherGetsItAfterTheNextFrame) {
+    rt.sceneList().add(5, "Redirect", [this](Scene& s) {
+        s.createObject("redirect");
+        rt.loadSceneImmediately(3);
+    });
+    rt.loadSceneImmediately(5);
+    EXPECT_EQ(rt.activeSceneName(), "Redirect"); // built whole, not torn down under its builder
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.activeSceneName(), "HomeMenu");
+}
+
+TEST_F(Scenes, UnloadingFromInsideAHookWaitsForTheEndOfTheFrame) {
+    class Unloads : public Component {
+    public:
+        void update() override { runtime().unloadScenes(); }
+    };
+    rt.activeScene()->createObject("unloader").addComponent<Unloads>();
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.activeScene(), nullptr);
+    EXPECT_EQ(Marker::destroyed, 1);
+}

@@ -215,3 +215,25 @@ TEST_F(Camera, DestroyedCarHoldsTheCameraUntilAnotherIsChosen) {
     rt.frame(1.0f / 60.0f);
     EXPECT_NE(cameraPos(), held);
 }
+
+// The next scene's cars may be made where the last scene's were: a target left over from it would be
+// mistaken for one of them.
+TEST_F(Camera, ThePlayersCarIsForgottenWithItsSceneAndWithItsBody) {
+    build();
+    SmoothFollow::setPlayerCar(cars[2]);
+    ASSERT_EQ(SmoothFollow::playerCar, &cars[2]->transform);
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(follow->index, 2);
+    reload();
+    EXPECT_EQ(SmoothFollow::playerCar, nullptr);
+    EXPECT_EQ(follow->index, 0);
+
+    SmoothFollow::setPlayerCar(cars[1]);
+    SmoothFollow::setPlayerCar(cars[3]); // the first car's watch leaves the new target alone
+    cars[1]->destroy();
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(SmoothFollow::playerCar, &cars[3]->transform);
+    cars[3]->destroy();
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(SmoothFollow::playerCar, nullptr);
+}
