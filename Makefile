@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 DEBUG_BUILD ?= build-debug
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build play test bench debug test-debug format clean
+.PHONY: deps configure build play test bench install debug test-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +24,10 @@ test: build
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
+
+# The binary, content and fonts under $(PREFIX): bin/kestrune runs from any folder.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 debug: deps
 	@cmake -S . -B $(DEBUG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null

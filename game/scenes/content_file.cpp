@@ -1,10 +1,12 @@
-// The content folder is fixed when the game is built.
+// Content files are found in the content folder the game was started with.
 #include "game/scenes/content_file.hpp"
+
+#include "engine/core/content_folder.hpp"
 
 namespace game {
 
 std::string contentPath(const std::string& relative) {
-    return std::string(KESTRUNE_CONTENT_DIR) + "/" + relative;
+    return engine::contentFile(relative);
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-// Where the game's content files are: the content folder of this build.
+// Where the game's content files are: under the content folder this run uses.
 #pragma once
 
 #include <string>
