@@ -1,9 +1,13 @@
-// The car template: the object tree of one showroom car, built from its catalog entry.
+// The car template: the object tree of one showroom car, built from its catalog entry, and the cars as
+// the templates of a scene.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "engine/core/template_registry.hpp"
 #include "game/scenes/car_catalog.hpp"
 
 namespace engine {
@@ -57,5 +61,12 @@ using CarPartsHook = std::function<void(const CarParts&)>;
 
 // Builds the car at the scene's origin; place it by moving the root. The root's name is the car's key.
 CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const CarPartsHook& extraParts = {});
+
+// One template per car under its showroom key (the name its networked copies go by), each built by
+// buildCarTemplate with `extraParts`, and the smoke they clone. Returns the fields naming the cars, in
+// showroom order.
+std::vector<engine::ObjectTemplate> addCarTemplates(engine::Scene& scene,
+                                                    std::shared_ptr<const std::vector<CarModel>> cars,
+                                                    CarPartsHook extraParts = {});
 
 } // namespace game

@@ -14,12 +14,17 @@
 #include "engine/render/mesh_builders.hpp"
 #include "game/scenes/town_geometry.hpp"
 #include "game/scenes/town_look.hpp"
-#include "game/scenes/town_scenery.hpp"
 
 namespace engine {
 class Scene;
 class Object;
 } // namespace engine
+
+namespace game {
+struct CityLayout;
+struct TownSceneryOptions;
+struct TownSceneryResult;
+} // namespace game
 
 namespace game::town {
 

@@ -6,6 +6,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/physics/colliders.hpp"
 #include "game/scenes/town_builder.hpp"
+#include "game/scenes/town_scenery.hpp"
 
 namespace game::town {
 

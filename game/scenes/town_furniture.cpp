@@ -2,6 +2,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "game/scenes/town_builder.hpp"
+#include "game/scenes/town_scenery.hpp"
 
 namespace game::town {
 
