@@ -46,8 +46,7 @@ void BM_AiFrameStep(benchmark::State& state) {
             wp.transform.setLocalPosition(glm::vec3(80.0f * std::sin(a), 0.0f, 80.0f * (1.0f - std::cos(a))));
             circuit.waypoints.push_back(&wp);
         }
-        game::buildCarTemplate(s, catalog.cars[0],
-                               [&](const game::CarParts& p) { ai = p.ai; });
+        game::buildCarTemplate(s, catalog.cars[0], [&](const game::CarParts& p) { ai = p.ai; });
         ai->setEnabled(true);
     });
     rt.loadSceneImmediately(0);

@@ -17,11 +17,11 @@
 #include "engine/ui/text.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
-#include "game/vehicle/Drive.hpp"
 #include "game/shared/control_scheme.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
+#include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/car_driver.hpp"
 
@@ -121,7 +121,8 @@ void raceMonitor::update() {
 
 void raceMonitor::setUpDuties(GameMode mode) {
     const engine::Profile* profile = runtime().service<engine::Profile>();
-    const int index = mode == GameMode::QuickRace ? (profile ? profile->getInt(keys::DownTown) : 0) : apnaTrack;
+    const int index =
+        mode == GameMode::QuickRace ? (profile ? profile->getInt(keys::DownTown) : 0) : apnaTrack;
     if (index >= 0 && index <= 2) {
         if (tracks.size() > 0 && tracks[0]) tracks[0]->setActive(index == 0);
         if (tracks.size() > 1 && tracks[1]) tracks[1]->setActive(index == 1);
@@ -184,7 +185,9 @@ void raceMonitor::payPlace() {
     int place = -1;
     for (int i = 0; i < 4 && place < 0; ++i)
         if (places[i] && places[i]->text == name) place = i;
-    const auto pay = [profile](int coins) { profile->setInt(keys::coins, profile->getInt(keys::coins) + coins); };
+    const auto pay = [profile](int coins) {
+        profile->setInt(keys::coins, profile->getInt(keys::coins) + coins);
+    };
     switch (place) {
     case 0:
         pay(a);

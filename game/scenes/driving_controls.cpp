@@ -4,6 +4,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/ui_builders.hpp"
+#include "game/career/CheckPointMonitor.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/pauseGame.hpp"
 #include "game/race/raceMonitor.hpp"
@@ -128,6 +129,16 @@ void handControlsTo(raceMonitor& monitor, const DrivingControls& c) {
     monitor.brake = c.brake;
     monitor.handBrake = c.handBrake;
     monitor.rightForAuto = c.rightForAuto;
+    monitor.controlPanel = c.controlPanel;
+}
+
+void handControlsTo(CheckPointMonitor& monitor, const DrivingControls& c) {
+    monitor.Left = c.left;
+    monitor.Right = c.right;
+    monitor.Accel = c.accel;
+    monitor.Brake = c.brake;
+    monitor.HandBrake = c.handBrake;
+    monitor.RightForAuto = c.rightForAuto;
     monitor.controlPanel = c.controlPanel;
 }
 

@@ -11,6 +11,7 @@ namespace game {
 class pauseGame;
 class playerController;
 class raceMonitor;
+class CheckPointMonitor;
 
 struct DrivingControls {
     // The six touch-axis buttons, as the monitors hand them to the player controller.
@@ -35,5 +36,7 @@ DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
 
 // Hands the on-screen controls to a race monitor, which the player controller reads them from.
 void handControlsTo(raceMonitor& monitor, const DrivingControls& controls);
+// The same for a career monitor, whose fields are capitalised.
+void handControlsTo(CheckPointMonitor& monitor, const DrivingControls& controls);
 
 } // namespace game

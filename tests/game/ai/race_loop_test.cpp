@@ -99,8 +99,8 @@ protected:
             const game::CarModel& model =
                 catalog.cars[rt.random().range(0, static_cast<int>(catalog.cars.size()))];
             game::AiController* ai = nullptr;
-            game::CarParts car = game::buildCarTemplate(
-                s, model, [&](const game::CarParts& p) { ai = p.ai; });
+            game::CarParts car =
+                game::buildCarTemplate(s, model, [&](const game::CarParts& p) { ai = p.ai; });
             const engine::Transform& slot = track.gridSlots[slots[i]]->transform;
             car.root->transform.setPositionAndRotation(slot.position() + glm::vec3(0, 0.3f, 0),
                                                        slot.rotation());

@@ -55,13 +55,14 @@ struct QuickRaceFixture : ::testing::Test {
     void load(int track = 0, bool screen = true, std::uint64_t seed = 1) {
         profile->setInt("DownTown", track);
         rt.random().reseed(seed);
-        rt.sceneList().add(game::sceneIndex(game::SceneId::SingleGame), "SingleGame", [this, screen](engine::Scene& s) {
-            game::SingleGameOptions o;
-            o.look = false;
-            o.screen = screen;
-            built = game::buildSingleGame(s, o);
-            ++builds;
-        });
+        rt.sceneList().add(game::sceneIndex(game::SceneId::SingleGame), "SingleGame",
+                           [this, screen](engine::Scene& s) {
+                               game::SingleGameOptions o;
+                               o.look = false;
+                               o.screen = screen;
+                               built = game::buildSingleGame(s, o);
+                               ++builds;
+                           });
         rt.loadSceneImmediately(game::sceneIndex(game::SceneId::SingleGame));
         ASSERT_TRUE(built.ok) << built.error;
     }

@@ -176,7 +176,8 @@ TEST(CityLayout, NamesTheFieldThatIsWrong) {
         "city.json");
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.error, "city.json: ramp: field \"length\" must be positive, not -1");
-    const game::CityLayout huge = game::parseCityLayout(R"({"ground": {"size": [1e999, 400], "y": 0}})", "city.json");
+    const game::CityLayout huge =
+        game::parseCityLayout(R"({"ground": {"size": [1e999, 400], "y": 0}})", "city.json");
     EXPECT_FALSE(huge.ok);
     EXPECT_EQ(huge.error.rfind("city.json: holds a number too large to read", 0), 0u) << huge.error;
 }
