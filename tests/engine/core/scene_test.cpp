@@ -124,29 +124,32 @@ TEST_F(Scenes, RepeatedSearchesFollowCreationActivityAndDestruction) {
 
 namespace {
 
-// Asks for a load that builds at once from inside its own update, then keeps using its scene.
+// Asks for a load that builds at once from inside its own update, then keeps using its scene. What it saw
+// is kept in statics: the component itself goes with its scene at the end of the frame.
 class LoadsFromItsUpdate : public Component {
 public:
-    int target = 3;
-    bool asked = false;
-    bool sceneStillThere = false;
+    static inline bool sceneStillThere = false;
+    static inline bool lateRan = false;
     void update() override {
         if (asked) return;
         asked = true;
-        runtime().loadSceneImmediately(target);
+        runtime().loadSceneImmediately(3);
         sceneStillThere = scene().find("a") != nullptr; // the scene under this hook is the old one still
     }
     void lateUpdate() override { lateRan = true; }
-    static inline bool lateRan = false;
+
+private:
+    bool asked = false;
 };
 
 } // namespace
 
 TEST_F(Scenes, AnImmediateLoadAskedInsideAFrameWaitsForItsEnd) {
+    LoadsFromItsUpdate::sceneStillThere = false;
     LoadsFromItsUpdate::lateRan = false;
-    auto& hook = rt.activeScene()->createObject("asker").addComponent<LoadsFromItsUpdate>();
+    rt.activeScene()->createObject("asker").addComponent<LoadsFromItsUpdate>();
     rt.frame(0.016f);
-    EXPECT_TRUE(hook.sceneStillThere);
+    EXPECT_TRUE(LoadsFromItsUpdate::sceneStillThere);
     EXPECT_TRUE(LoadsFromItsUpdate::lateRan); // the old scene finished its frame
     EXPECT_EQ(rt.activeSceneName(), "HomeMenu");
     EXPECT_EQ(Marker::destroyed, 1);
