@@ -2,15 +2,21 @@
 // drives it on after the finish.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include <cstdint>
+
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
 
 class Drive;
 class checkpointManager;
+enum class GameMode : std::int32_t;
+enum class ControlScheme : std::int32_t;
 
-class playerController : public engine::Component {
+class playerController : public CarDriver {
 public:
+    DriverKind driverKind() const override { return DriverKind::Player; }
+
     float a = 0.0f; // throttle handed to Go
     float s = 0.0f; // steer handed to Go
     float b = 0.0f; // brake handed to Go (the handbrake button and the space key drive it)
@@ -62,14 +68,13 @@ private:
         engine::Object* handBrake;
         engine::Object* rightForAuto;
     };
-    void mapInput(int mode, int scheme);
-    void applyScheme(int scheme, const Controls& set);
+    void mapInput(GameMode mode, ControlScheme scheme);
+    void applyScheme(ControlScheme scheme, const Controls& set);
     // False when the car has finished and the frame step ends.
-    bool finishAndRecover(int mode, int scheme);
-    void drive(int mode);
-    void selectScheme(int scheme);
+    bool finishAndRecover(GameMode mode, ControlScheme scheme);
+    void drive(GameMode mode);
+    void selectScheme(ControlScheme scheme);
     float axis(const char* name) const;
-    int profileInt(const char* key) const;
 };
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/store/profile.hpp"
+#include "game/shared/profile_keys.hpp"
 
 namespace game {
 
@@ -26,11 +27,25 @@ public:
     SmoothFollow* follow;
 };
 
+// Rides on the player's car body and takes the shared camera target with it when the body goes.
+class SmoothFollowPlayerCarWatch : public engine::Component {
+public:
+    void onDestroy() override {
+        if (SmoothFollow::playerCar == &transform()) SmoothFollow::playerCar = nullptr;
+    }
+};
+
+void SmoothFollow::setPlayerCar(engine::Object* body) {
+    playerCar = body ? &body->transform : nullptr;
+    if (body && !body->getComponent<SmoothFollowPlayerCarWatch>())
+        body->addComponent<SmoothFollowPlayerCarWatch>();
+}
+
 SmoothFollow::~SmoothFollow() = default;
 
 void SmoothFollow::start() {
-    if (auto* profile = runtime().service<engine::Profile>(); profile && profile->hasKey("FP"))
-        FP = profile->getInt("FP");
+    if (auto* profile = runtime().service<engine::Profile>(); profile && profile->hasKey(keys::FP))
+        FP = profile->getInt(keys::FP);
 }
 
 void SmoothFollow::buildTarget() {
@@ -104,7 +119,7 @@ void SmoothFollow::placeChase(const engine::Transform& car, float dt) {
 
 void SmoothFollow::changeCamera() {
     FP = -FP;
-    if (auto* profile = runtime().service<engine::Profile>()) profile->setInt("FP", FP);
+    if (auto* profile = runtime().service<engine::Profile>()) profile->setInt(keys::FP, FP);
 }
 
 void SmoothFollow::sufflePlayers() {

@@ -1,0 +1,157 @@
+// The quick-race finish: result panel, place texts, the place reward paid once, the video request, restarts.
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/ui/text.hpp"
+#include "game/race/displayLeaderboard.hpp"
+#include "game/race/nameUIController.hpp"
+#include "quickrace_fixture.hpp"
+
+namespace {
+
+using quickrace_test::QuickRaceFixture;
+
+struct FinishFixture : QuickRaceFixture {
+    game::Drive* player = nullptr;
+    std::vector<game::Drive*> others;
+
+    void SetUp() override {
+        QuickRaceFixture::SetUp();
+        profile->setInt("coins", 100);
+        load();
+        frames(1);
+        for (game::Drive* d : cars()) {
+            if (&d->object() == monitor().pCar)
+                player = d;
+            else
+                others.push_back(d);
+        }
+        ASSERT_NE(player, nullptr);
+        ASSERT_EQ(others.size(), 3u);
+    }
+
+    // The player across the line in `place` (1 to 4): the cars ahead of it further on, the others behind.
+    // The rows follow one frame later, so the board settles with the race held before the finish counts.
+    void finishIn(int place) {
+        game::raceMonitor::racing = false;
+        auto& me = counter(*player);
+        me.lap = 2;
+        me.checkPoint = 0;
+        me.timeEntered = 50.0f;
+        for (int i = 0; i < 3; ++i) {
+            auto& c = counter(*others[i]);
+            const bool ahead = i < place - 1;
+            c.lap = ahead ? 2 : 1;
+            c.checkPoint = ahead ? 0 : 5;
+            c.timeEntered = ahead ? 40.0f + i : 45.0f;
+        }
+        frames(2);
+        game::raceMonitor::racing = true;
+        frames(1);
+    }
+
+    bool shown(engine::Object* o) const { return o && o->activeSelf(); }
+};
+
+struct RewardCase {
+    int place;
+    int coins;
+};
+
+class Reward : public FinishFixture, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(Reward, ThePlaceDecidesTheCoinsAndTheTexts) {
+    const RewardCase c = GetParam();
+    finishIn(c.place);
+    game::raceMonitor& m = monitor();
+    EXPECT_EQ(profile->getInt("coins"), 100 + c.coins);
+    EXPECT_TRUE(logged->contains("Working"));
+    EXPECT_FALSE(game::raceMonitor::racing);
+    EXPECT_TRUE(shown(m.gameoverPanel));
+    engine::Object* headings[4] = {m.firstText, m.secondText, m.thirdText, m.fourthText};
+    engine::Object* cash[4] = {m.cashfirst, m.cashSecond, m.cashthird, m.cashFourth};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(shown(headings[i]), i == c.place - 1) << headings[i]->name;
+        EXPECT_EQ(shown(cash[i]), i == c.place - 1) << cash[i]->name;
+    }
+    EXPECT_FALSE(player->highAccel->enabled());
+    EXPECT_FALSE(player->skidSound->enabled());
+
+    // Paid once: the race duties stop with the race, and a restarted race would not pay again either.
+    frames(20);
+    game::raceMonitor::racing = true;
+    frames(3);
+    EXPECT_EQ(profile->getInt("coins"), 100 + c.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, Reward,
+                         ::testing::Values(RewardCase{1, 5000}, RewardCase{2, 2500}, RewardCase{3, 1666},
+                                           RewardCase{4, 0}));
+
+TEST_F(FinishFixture, TheVideoIsAskedForASecondLaterAndOnlyOnce) {
+    finishIn(1);
+    const std::string line = "raceMonitor: no ad manager in this scene, the interstitial video is skipped";
+    EXPECT_FALSE(logged->contains(line));
+    const double finished = rt.time().time;
+    runUntil(finished + 0.9);
+    EXPECT_FALSE(logged->contains(line));
+    runUntil(finished + 1.1);
+    EXPECT_EQ(logged->count(line), 1u);
+    runUntil(finished + 3.0);
+    EXPECT_EQ(logged->count(line), 1u);
+}
+
+TEST_F(FinishFixture, AStoredNameOnNoRowPaysNothingAndShowsNoPlace) {
+    profile->setString("playerName", "Somebody Else");
+    finishIn(1);
+    game::raceMonitor& m = monitor();
+    EXPECT_EQ(profile->getInt("coins"), 100);
+    EXPECT_TRUE(shown(m.gameoverPanel));
+    for (engine::Object* o : {m.firstText, m.secondText, m.thirdText, m.fourthText}) EXPECT_FALSE(shown(o));
+}
+
+TEST_F(FinishFixture, AComputerCarWithThePlayersNameAboveItPaysTheHigherPlace) {
+    // The car just ahead of the player races under the player's own name.
+    auto* tag = others[0]->playerName->getComponent<game::nameUIController>();
+    game::leaderBoard::lb[tag->carRego].name = "Tester";
+    finishIn(2);
+    const auto* board = scene().findObjectOfType<game::displayLeaderboard>();
+    ASSERT_EQ(board->First->text, "Tester");
+    ASSERT_EQ(board->Second->text, "Tester");
+    EXPECT_EQ(profile->getInt("coins"), 100 + 5000);
+}
+
+TEST_F(FinishFixture, RestartLevelReloadsTheRaceUnfrozen) {
+    rt.time().timeScale = 0.0f;
+    game::raceMonitor::racing = true;
+    const int before = builds;
+    monitor().restartLevel();
+    EXPECT_FALSE(game::raceMonitor::racing);
+    EXPECT_EQ(rt.time().timeScale, 1.0f);
+    frames(1);
+    EXPECT_EQ(builds, before + 1);
+    EXPECT_EQ(rt.activeSceneIndex(), game::sceneIndex(game::SceneId::SingleGame));
+}
+
+TEST_F(FinishFixture, RestartGameLoadsTheQuickRaceAndNothingInACareerLevel) {
+    profile->setInt("Multiplayer", 12);
+    const int before = builds;
+    monitor().RestartGame();
+    frames(1);
+    EXPECT_EQ(builds, before);
+    profile->setInt("Multiplayer", 11);
+    monitor().RestartGame();
+    frames(1);
+    EXPECT_EQ(builds, before + 1);
+}
+
+TEST_F(FinishFixture, TheClaimVideoIsAskedForAndTheNoticeCloses) {
+    monitor().ShowClaimAd();
+    EXPECT_TRUE(logged->contains("raceMonitor: no ad manager in this scene, the rewarded video is skipped"));
+    monitor().NotReadyPanel->setActive(true);
+    monitor().CloseNotReadyPanel();
+    EXPECT_FALSE(monitor().NotReadyPanel->activeSelf());
+}
+
+} // namespace
