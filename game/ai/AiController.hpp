@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/component.hpp"
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
 
@@ -19,8 +19,10 @@ struct AiInputs {
     float brake = 0.0f;
 };
 
-class AiController : public engine::Component {
+class AiController : public CarDriver {
 public:
+    DriverKind driverKind() const override { return DriverKind::Computer; }
+
     engine::Object* ForAi = nullptr; // marker only AI cars show
     Circuit* circuit = nullptr;      // found by the "circuit" tag when unset
     Drive* ds = nullptr;             // taken on creation

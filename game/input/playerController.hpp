@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/component.hpp"
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
 
@@ -13,8 +13,10 @@ class checkpointManager;
 enum class GameMode : std::int32_t;
 enum class ControlScheme : std::int32_t;
 
-class playerController : public engine::Component {
+class playerController : public CarDriver {
 public:
+    DriverKind driverKind() const override { return DriverKind::Player; }
+
     float a = 0.0f; // throttle handed to Go
     float s = 0.0f; // steer handed to Go
     float b = 0.0f; // brake handed to Go (the handbrake button and the space key drive it)

@@ -15,27 +15,18 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/text.hpp"
-#include "game/ai/AiController.hpp"
-#include "game/input/playerController.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
-#include "game/vehicle/Drive.hpp"
 #include "game/shared/control_scheme.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/shared/player_name.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
+#include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
-
-bool raceMonitor::racing = false;
-std::int32_t raceMonitor::totallaps = 1;
-
-const std::array<const char*, 26> raceMonitor::aiDisplayNames = {
-    "Ravi", "Asha",  "Kabir", "Meera", "Arjun", "Zoya", "Dev",  "Isha", "Rohan",
-    "Tara", "Vik",   "Nina",  "Sam",   "Leo",   "Maya", "Jay",  "Rio",  "Kiki",
-    "Ace",  "Blaze", "Dash",  "Nova",  "Max",   "Zed",  "Ozzy", "Max"};
 
 namespace {
 
@@ -62,11 +53,11 @@ void raceMonitor::start() {
     placeCars();
     if (pCar) {
         if (Drive* ds = pCar->getComponent<Drive>()) {
-            if (ds->rb) SmoothFollow::playerCar = &ds->rb->object().transform;
+            if (ds->rb) SmoothFollow::setPlayerCar(&ds->rb->object());
             ds->setEnabled(true);
         }
-        if (auto* ai = pCar->getComponent<AiController>()) ai->setEnabled(false);
-        if (auto* pc = pCar->getComponent<playerController>()) pc->setEnabled(true);
+        if (CarDriver* ai = driverOf(*pCar, DriverKind::Computer)) ai->setEnabled(false);
+        if (CarDriver* pc = driverOf(*pCar, DriverKind::Player)) pc->setEnabled(true);
     }
     runtime().time().timeScale = 1.0f; // undoing a pause
 }
@@ -131,7 +122,8 @@ void raceMonitor::update() {
 
 void raceMonitor::setUpDuties(GameMode mode) {
     const engine::Profile* profile = runtime().service<engine::Profile>();
-    const int index = mode == GameMode::QuickRace ? (profile ? profile->getInt(keys::DownTown) : 0) : apnaTrack;
+    const int index =
+        mode == GameMode::QuickRace ? (profile ? profile->getInt(keys::DownTown) : 0) : apnaTrack;
     if (index >= 0 && index <= 2) {
         if (tracks.size() > 0 && tracks[0]) tracks[0]->setActive(index == 0);
         if (tracks.size() > 1 && tracks[1]) tracks[1]->setActive(index == 1);
@@ -155,8 +147,8 @@ void raceMonitor::wakeComputerDrivers() {
     for (engine::Object* body : carBodies) {
         engine::Object* root = body->parent();
         if (!root) continue;
-        auto* ai = root->getComponent<AiController>();
-        auto* pc = root->getComponent<playerController>();
+        CarDriver* ai = driverOf(*root, DriverKind::Computer);
+        const CarDriver* pc = driverOf(*root, DriverKind::Player);
         if (ai && !ai->enabled() && !(pc && pc->enabled())) ai->setEnabled(true);
     }
 }
@@ -194,7 +186,9 @@ void raceMonitor::payPlace() {
     int place = -1;
     for (int i = 0; i < 4 && place < 0; ++i)
         if (places[i] && places[i]->text == name) place = i;
-    const auto pay = [profile](int coins) { profile->setInt(keys::coins, profile->getInt(keys::coins) + coins); };
+    const auto pay = [profile](int coins) {
+        profile->setInt(keys::coins, profile->getInt(keys::coins) + coins);
+    };
     switch (place) {
     case 0:
         pay(a);

@@ -13,12 +13,11 @@
 #include "engine/store/profile.hpp"
 #include "engine/ui/ui_builders.hpp"
 #include "game/ai/AiController.hpp"
-#include "game/ai/ai_car_parts.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/car_template.hpp"
-#include "game/scenes/low_poly_city_ui.hpp"
+#include "game/scenes/driving_controls.hpp"
 #include "game/scenes/object_templates.hpp"
 #include "game/scenes/race_hud.hpp"
 #include "game/shared/profile_keys.hpp"
@@ -39,7 +38,7 @@ const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
 // The race scene's cars: the computer driver switched on, as the AI cars keep it (the race monitor
 // switches it off on the player's car), the name-tag template and the body renderer.
 void addRaceParts(const CarParts& p) {
-    addComputerDriver(p).setEnabled(true);
+    p.ai->setEnabled(true);
     p.drive->playerNameTemplate = nameTagTemplate(p.root->scene());
     if (engine::Object* shell = p.body->findChild("Shell"))
         p.drive->jeepMesh = shell->getComponent<engine::MeshRenderer>();

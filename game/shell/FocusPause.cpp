@@ -12,9 +12,9 @@ void FocusPause::update() {
     const engine::Input* input = runtime().service<engine::Input>();
     if (!input || !input->focusLost()) return;
     const engine::Scene* active = runtime().activeScene();
-    pauseGame* pause = active ? pauseGame::of(*active) : nullptr;
+    pauseGame* pause = active ? active->findObjectOfType<pauseGame>() : nullptr;
     if (!pause || isOnline(gameMode(runtime()))) return;
-    const bool alreadyPaused = pause->pauseMenu && pause->pauseMenu->activeInHierarchy();
+    const bool alreadyPaused = pause->pauseMenuShown();
     if (alreadyPaused || time().timeScale == 0.0f) return;
     log().info("window lost the focus: race paused");
     pause->pauseGameFunction();
