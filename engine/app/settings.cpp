@@ -1,14 +1,12 @@
 // Settings: reading the two files, checking every value by its kind, one line per problem.
 #include "engine/app/settings.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/web/web_url.hpp"
 
 namespace engine {
@@ -80,53 +78,42 @@ const SettingSpec* specFor(std::span<const SettingSpec> schema, std::string_view
     return nullptr;
 }
 
-// The file's top-level object, or null with the reason logged. A missing user file is normal.
+// The file's top-level object, or false with the reason logged. A missing user file is normal.
 bool readObject(const std::string& path, bool required, json& out, Log& log) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (required) log.warning("settings: " + path + ": cannot be read; every service stays off");
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = json::parse(text.str(), nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        log.warning("settings: " + path + ": not a JSON object of settings; " +
-                    (required ? std::string("every service stays off") : std::string("using the defaults")));
-        return false;
-    }
-    return true;
+    if (!required && !std::filesystem::exists(path)) return false;
+    JsonFile file(path);
+    if (file.load(out) && !out.is_object()) file.failFile("must hold one object of settings");
+    if (file.ok()) return true;
+    log.warning("settings: " + file.error() + "; " +
+                (required ? std::string("every service stays off") : std::string("using the defaults")));
+    return false;
 }
 
-// Takes the file's valid values into `into`; `fallback` names what stays when a value is refused.
-void apply(std::span<const SettingSpec> schema, const std::string& path, const json& file, bool isDefaults,
+// Takes the file's valid values into `into`; a refused one leaves what is there (the default, or off).
+// Each problem gets its own line, worded by the JSON field reader.
+void apply(std::span<const SettingSpec> schema, const std::string& path, const json& values, bool isDefaults,
            Settings& into, Log& log) {
     for (const SettingSpec& spec : schema) {
-        const std::string key(spec.key);
-        auto it = file.find(key);
-        const std::string& fallback = into.get(spec.key);
-        if (it == file.end()) {
-            if (isDefaults)
-                log.warning("settings: " + path + ": " + inQuotes(key) + " is missing; " +
-                            usedInstead(fallback));
-            continue;
+        JsonFile file(path);
+        JsonObject top(file, values);
+        const json* v = top.find(spec.key, isDefaults ? Need::Required : Need::Optional);
+        if (v && !v->is_string()) {
+            top.expected(spec.key, "an address or id in quotes", *v);
+        } else if (v) {
+            const std::string value = v->get<std::string>();
+            if (const std::string wanted = settingExpectation(spec.kind, value); !wanted.empty())
+                top.expected(spec.key, wanted, *v);
+            else
+                into.set(spec.key, value);
         }
-        if (!it->is_string()) {
-            log.warning("settings: " + path + ": " + inQuotes(key) + " is " + it->dump() +
-                        ", not a text in quotes; " + usedInstead(fallback));
-            continue;
-        }
-        const std::string value = it->get<std::string>();
-        if (const std::string problem = settingProblem(spec.kind, value); !problem.empty()) {
-            log.warning("settings: " + path + ": " + inQuotes(key) + " is " + inQuotes(value) + ": " +
-                        problem + "; " + usedInstead(fallback));
-            continue;
-        }
-        into.set(spec.key, value);
+        if (!file.ok()) log.warning("settings: " + file.error() + "; " + usedInstead(into.get(spec.key)));
     }
-    for (auto it = file.begin(); it != file.end(); ++it)
-        if (!specFor(schema, it.key()))
-            log.warning("settings: " + path + ": " + inQuotes(it.key()) + " is no setting; ignored");
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!specFor(schema, it.key())) {
+            JsonFile file(path);
+            file.fail("", it.key(), "is no setting");
+            log.warning("settings: " + file.error() + "; ignored");
+        }
 }
 
 } // namespace
@@ -174,21 +161,19 @@ Endpoint parseEndpoint(std::string_view text) {
     return e;
 }
 
-std::string settingProblem(SettingKind kind, std::string_view value) {
+std::string settingExpectation(SettingKind kind, std::string_view value) {
     if (value.empty()) return {};
     switch (kind) {
     case SettingKind::WebAddress:
         if (isHttpsUrl(value)) return {};
         if (isWebUrl(value) && startsWithNoCase(value, "http://") && isThisMachine(hostOf(value))) return {};
-        return "must be an https address (plain http only to this machine)";
+        return "an https address (plain http only to this machine)";
     case SettingKind::Id:
-        if (value.size() > 128) return "must be an id of at most 128 characters";
-        for (char c : value)
-            if (!isIdCharacter(c)) return "must be an id of letters, digits and - _ . : / ~ @";
-        return {};
+        if (value.size() <= 128 && std::all_of(value.begin(), value.end(), isIdCharacter)) return {};
+        return "an id of at most 128 letters, digits and - _ . : / ~ @";
     case SettingKind::Endpoint:
         if (parseEndpoint(value).ok) return {};
-        return "must be host:port (a host name or address and a port from 1 to 65535)";
+        return "host:port, a host name or address and a port from 1 to 65535";
     }
     return {};
 }
