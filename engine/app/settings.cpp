@@ -72,8 +72,8 @@ std::string usedInstead(std::string_view value) {
     return value.empty() ? "the service stays off" : "using " + inQuotes(value);
 }
 
-const SettingSpec* specFor(std::span<const SettingSpec> schema, std::string_view key) {
-    for (const SettingSpec& s : schema)
+const SettingRule* ruleFor(std::span<const SettingRule> schema, std::string_view key) {
+    for (const SettingRule& s : schema)
         if (s.key == key) return &s;
     return nullptr;
 }
@@ -91,25 +91,25 @@ bool readObject(const std::string& path, bool required, json& out, Log& log) {
 
 // Takes the file's valid values into `into`; a refused one leaves what is there (the default, or off).
 // Each problem gets its own line, worded by the JSON field reader.
-void apply(std::span<const SettingSpec> schema, const std::string& path, const json& values, bool isDefaults,
+void apply(std::span<const SettingRule> schema, const std::string& path, const json& values, bool isDefaults,
            Settings& into, Log& log) {
-    for (const SettingSpec& spec : schema) {
+    for (const SettingRule& rule : schema) {
         JsonFile file(path);
         JsonObject top(file, values);
-        const json* v = top.find(spec.key, isDefaults ? Need::Required : Need::Optional);
+        const json* v = top.find(rule.key, isDefaults ? Need::Required : Need::Optional);
         if (v && !v->is_string()) {
-            top.expected(spec.key, "an address or id in quotes", *v);
+            top.expected(rule.key, "an address or id in quotes", *v);
         } else if (v) {
             const std::string value = v->get<std::string>();
-            if (const std::string wanted = settingExpectation(spec.kind, value); !wanted.empty())
-                top.expected(spec.key, wanted, *v);
+            if (const std::string wanted = settingExpectation(rule.kind, value); !wanted.empty())
+                top.expected(rule.key, wanted, *v);
             else
-                into.set(spec.key, value);
+                into.set(rule.key, value);
         }
-        if (!file.ok()) log.warning("settings: " + file.error() + "; " + usedInstead(into.get(spec.key)));
+        if (!file.ok()) log.warning("settings: " + file.error() + "; " + usedInstead(into.get(rule.key)));
     }
     for (auto it = values.begin(); it != values.end(); ++it)
-        if (!specFor(schema, it.key())) {
+        if (!ruleFor(schema, it.key())) {
             JsonFile file(path);
             file.fail("", it.key(), "is no setting");
             log.warning("settings: " + file.error() + "; ignored");
@@ -178,7 +178,7 @@ std::string settingExpectation(SettingKind kind, std::string_view value) {
     return {};
 }
 
-Settings loadSettings(std::span<const SettingSpec> schema, const std::string& defaultsPath,
+Settings loadSettings(std::span<const SettingRule> schema, const std::string& defaultsPath,
                       const std::string& userPath, Log& log) {
     Settings s;
     json file;

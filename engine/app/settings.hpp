@@ -18,7 +18,7 @@ enum class SettingKind {
     Endpoint,   // host:port of a server: a plain host name or address ([::1] for IPv6) and a port 1-65535
 };
 
-struct SettingSpec {
+struct SettingRule {
     std::string_view key;
     SettingKind kind;
 };
@@ -49,7 +49,7 @@ std::string settingExpectation(SettingKind kind, std::string_view value);
 // defaults file; the user's file may name any of them, or be missing. A missing or malformed setting
 // costs one line naming the file, the key, the value found and what was expected, and the value used
 // instead (the default, or off).
-Settings loadSettings(std::span<const SettingSpec> schema, const std::string& defaultsPath,
+Settings loadSettings(std::span<const SettingRule> schema, const std::string& defaultsPath,
                       const std::string& userPath, Log& log);
 
 // The user's settings file: settings.json in the folder of the profile.

@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-constexpr std::array<SettingSpec, 3> kSchema = {{
+constexpr std::array<SettingRule, 3> kSchema = {{
     {"versionFile", SettingKind::WebAddress},
     {"gameId", SettingKind::Id},
     {"server", SettingKind::Endpoint},
