@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/log.hpp"
+#include "engine/core/quoted.hpp"
 #include "engine/data/json_reader.hpp"
 #include "engine/web/web_url.hpp"
 
@@ -17,55 +18,9 @@ using nlohmann::json;
 
 const std::string kEmpty;
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-// The host of an http(s) address, without user part, port or brackets.
-std::string_view hostOf(std::string_view url) {
-    const std::size_t start = url.find("://") + 3;
-    const std::size_t end = url.find_first_of("/?#", start);
-    std::string_view authority = url.substr(start, end == std::string_view::npos ? url.npos : end - start);
-    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
-        authority.remove_prefix(at + 1);
-    if (!authority.empty() && authority.front() == '[') {
-        const std::size_t close = authority.find(']');
-        return authority.substr(1, close == std::string_view::npos ? close : close - 1);
-    }
-    return authority.substr(0, authority.find(':'));
-}
-
-bool isThisMachine(std::string_view host) {
-    std::string h(host);
-    for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (h == "localhost" || h == "::1") return true;
-    // 127.x.y.z, written as an address: a name that merely starts so is somebody else's host.
-    if (h.rfind("127.", 0) != 0) return false;
-    int dots = 0;
-    for (char c : h) {
-        if (c == '.')
-            ++dots;
-        else if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return dots == 3;
-}
-
 bool isIdCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) ||
            std::string_view("-_.:/~@").find(c) != std::string_view::npos;
-}
-
-std::string inQuotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    out.append(text);
-    out.push_back('"');
-    return out;
 }
 
 std::string usedInstead(std::string_view value) {
@@ -165,8 +120,7 @@ std::string settingExpectation(SettingKind kind, std::string_view value) {
     if (value.empty()) return {};
     switch (kind) {
     case SettingKind::WebAddress:
-        if (isHttpsUrl(value)) return {};
-        if (isWebUrl(value) && startsWithNoCase(value, "http://") && isThisMachine(hostOf(value))) return {};
+        if (isHttpsUrl(value) || isLocalHttpUrl(value)) return {};
         return "an https address (plain http only to this machine)";
     case SettingKind::Id:
         if (value.size() <= 128 && std::all_of(value.begin(), value.end(), isIdCharacter)) return {};
