@@ -57,7 +57,6 @@ bool EnetTransport::open(std::string_view address, std::string& error) {
         return false;
     }
     enet_peer_timeout(peer, 32, settings.timeoutMs * 2 / 3, settings.timeoutMs);
-    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
     return true;
 }
 
@@ -98,7 +97,11 @@ bool EnetTransport::poll(Event& event) {
     ENetEvent ev;
     while (enet_host_service(host, &ev, 0) > 0) {
         switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: event = {EventKind::Connected, Channel::Reliable, {}}; return true;
+        case ENET_EVENT_TYPE_CONNECT:
+            // Only once connected: a throttle command sent while connecting upsets the handshake.
+            enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+            event = {EventKind::Connected, Channel::Reliable, {}};
+            return true;
         case ENET_EVENT_TYPE_DISCONNECT:
             peer = nullptr;
             event = {EventKind::Disconnected, Channel::Reliable, {}};

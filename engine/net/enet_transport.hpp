@@ -13,7 +13,7 @@ struct _ENetPacket;
 namespace engine::net {
 
 struct EnetTransportSettings {
-    std::uint32_t timeoutMs = 4500; // ms without an answer after which the link (or an attempt) counts as lost
+    std::uint32_t timeoutMs = 3500; // ms without an answer after which the link (or an attempt) counts as lost
 };
 
 class EnetTransport : public NetTransport {

@@ -68,6 +68,7 @@ public:
         : client(std::move(settings), std::move(transports)), system(client) {
         for (int i = 0; i <= 8; ++i) rt.sceneList().add(i, "Scene" + std::to_string(i), [](Scene&) {});
         rt.loadSceneImmediately(0);
+        rt.log().addSink(std::make_shared<ConsoleSink>(false)); // the client's warnings, for a failing test's story
         client.attach(&rt);
         rt.provide<NetClient>(&client);
         rt.addFrameSystem(system);
