@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 DEBUG_BUILD ?= build-debug
 
-.PHONY: deps configure build play test bench debug test-debug format clean
+.PHONY: deps configure build play test bench fuzz debug test-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +23,11 @@ test: build
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
+
+# Fuzz targets under ASan and UBSan with clang's libFuzzer, each for FUZZ_SECONDS (default 60).
+fuzz: deps
+	@JOBS=$(JOBS) scripts/install-deps.sh fuzz
+	@JOBS=$(JOBS) fuzz/run.sh
 
 debug: deps
 	@cmake -S . -B $(DEBUG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
