@@ -41,10 +41,12 @@ void Health::update(const engine::net::RoomServiceStats& s, std::int64_t nowMs) 
         return std::to_string(static_cast<std::uint64_t>(static_cast<double>(now - before) / secs));
     };
     text = "rooms=" + std::to_string(s.rooms) + " peers=" + std::to_string(s.peers) +
-           " msgs_per_s=" + rate(s.received, lastReceived) + " relayed_per_s=" + rate(s.relayed, lastRelayed);
+           " msgs_per_s=" + rate(s.received, lastReceived) + " relayed_per_s=" + rate(s.relayed, lastRelayed) +
+           " packets_out_per_s=" + rate(s.packetsOut, lastPackets);
     lastMs = nowMs;
     lastReceived = s.received;
     lastRelayed = s.relayed;
+    lastPackets = s.packetsOut;
 }
 
 void Health::serve() {

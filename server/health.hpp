@@ -22,9 +22,9 @@ public:
 
 private:
     int fd = -1;
-    std::string text = "rooms=0 peers=0 msgs_per_s=0 relayed_per_s=0";
+    std::string text = "rooms=0 peers=0 msgs_per_s=0 relayed_per_s=0 packets_out_per_s=0";
     std::int64_t lastMs = -1;
-    std::uint64_t lastReceived = 0, lastRelayed = 0;
+    std::uint64_t lastReceived = 0, lastRelayed = 0, lastPackets = 0;
 };
 
 // `kestrune-server --health`: asks a running server's /healthz and prints the line; false if none answers.

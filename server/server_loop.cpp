@@ -104,6 +104,7 @@ int runServer(const ServerSettings& settings) {
     if (health.descriptor() >= 0) fds.push_back({health.descriptor(), POLLIN, 0});
     std::int64_t nextHealthLog = nowMs() + settings.healthIntervalS * 1000;
     bool stopping = false;
+    std::uint64_t receivedBefore = 0;
     while (!stopping) {
         std::int64_t now = nowMs();
         net.serviceOnce(now);
@@ -115,8 +116,17 @@ int runServer(const ServerSettings& settings) {
             nextHealthLog = now + settings.healthIntervalS * 1000;
             spdlog::info("health {}", health.line());
         }
-        // Wake at the latest when a pose batch falls due.
-        poll(fds.data(), fds.size(), 1);
+        // Every pass scans every peer slot of every socket (ENet's way), so passes are paced: while
+        // traffic flows, one every few milliseconds takes in all that arrived meanwhile; when idle,
+        // the loop sleeps until a datagram, a signal or the next pose batch wakes it.
+        bool busy = rooms.stats().received != receivedBefore;
+        receivedBefore = rooms.stats().received;
+        if (busy) {
+            std::int64_t spent = nowMs() - now;
+            if (spent < settings.passMs) usleep(static_cast<useconds_t>((settings.passMs - spent) * 1000));
+        } else {
+            poll(fds.data(), fds.size(), static_cast<int>(rooms.msUntilDue(nowMs(), settings.idleWaitMs)));
+        }
         signalfd_siginfo si;
         if (stopFd >= 0 && read(stopFd, &si, sizeof si) == sizeof si) {
             spdlog::info("signal {}: closing", si.ssi_signo == SIGINT ? "SIGINT" : "SIGTERM");

@@ -17,6 +17,8 @@ struct ServerSettings {
     std::string redis;                // host:port of the shared room directory; empty: this server alone
     std::string publicAddress;        // host:port other servers send clients to; empty: bind address and port
     std::uint32_t directoryTtlMs = 10000; // ms a room's directory entry outlives its server
+    int passMs = 4;        // ms between passes over the sockets while traffic flows
+    int idleWaitMs = 50;   // ms the loop may sleep when nothing happens
 };
 
 } // namespace kestrune::server

@@ -1,6 +1,7 @@
 // The room logic's intake: per-peer bounds, dispatch by message kind, output and the tick.
 #include "engine/net/room/room_service.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine::net {
@@ -92,6 +93,12 @@ void RoomService::tick(std::int64_t now) {
         expireSeats(now);
     }
     directory.tick(now);
+}
+
+std::int64_t RoomService::msUntilDue(std::int64_t now, std::int64_t cap) const {
+    if (due.empty()) return cap;
+    std::int64_t left = due.front().sinceMs + config.poseBatchDelayMs - now;
+    return std::clamp<std::int64_t>(left, 0, cap);
 }
 
 void RoomService::sendTo(PeerId peer, Channel ch) {

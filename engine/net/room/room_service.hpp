@@ -42,6 +42,8 @@ public:
     // Sends due pose batches and expires seats; call every few milliseconds.
     void tick(std::int64_t nowMs);
 
+    // Milliseconds until the oldest waiting pose batch is due, at most `cap`.
+    std::int64_t msUntilDue(std::int64_t nowMs, std::int64_t cap) const;
     const RoomServiceStats& stats() const { return counters; }
     const RoomServiceSettings& settings() const { return config; }
     std::uint64_t serverId() const { return instanceId; }
