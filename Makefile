@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 DEBUG_BUILD ?= build-debug
 
-.PHONY: deps configure build play test bench fuzz debug test-debug format clean
+.PHONY: deps configure build play test bench fuzz faults debug test-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -28,6 +28,11 @@ bench: build
 fuzz: deps
 	@JOBS=$(JOBS) scripts/install-deps.sh fuzz
 	@JOBS=$(JOBS) fuzz/run.sh
+
+# Fault runs of the room server: killed clients, 10 % and 30 % loss on a namespaced link (needs root).
+faults: build
+	@scripts/install-deps.sh faults
+	./$(BUILD)/tests/fault_runs
 
 debug: deps
 	@cmake -S . -B $(DEBUG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null

@@ -25,11 +25,17 @@ double since(std::chrono::steady_clock::time_point t) {
 }
 } // namespace
 
-ServerProcess::ServerProcess(std::vector<std::string> args, std::uint16_t port) {
+ServerProcess::ServerProcess(std::vector<std::string> args, std::uint16_t port, std::string bind,
+                             std::vector<std::string> prefix)
+    : bindAddress(bind) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    std::vector<std::string> argv = {KESTRUNE_BINARY_DIR "/kestrune-server", "--port", std::to_string(port),
-                                     "--bind", "127.0.0.1"};
+    // A prefix such as "ip netns exec NAME" runs the server inside a namespace of the test's own.
+    std::vector<std::string> argv = prefix;
+    for (const char* a : {KESTRUNE_BINARY_DIR "/kestrune-server", "--port"}) argv.push_back(a);
+    argv.push_back(std::to_string(port));
+    argv.push_back("--bind");
+    argv.push_back(bind);
     argv.insert(argv.end(), args.begin(), args.end());
     pid = fork();
     if (pid == 0) {
@@ -39,7 +45,7 @@ ServerProcess::ServerProcess(std::vector<std::string> args, std::uint16_t port) 
         std::vector<char*> cargs;
         for (auto& a : argv) cargs.push_back(a.data());
         cargs.push_back(nullptr);
-        execv(cargs[0], cargs.data());
+        execvp(cargs[0], cargs.data());
         _exit(127);
     }
     close(fds[1]);

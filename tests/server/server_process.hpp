@@ -16,14 +16,15 @@ namespace kestrune_test {
 class ServerProcess {
 public:
     // Starts build/kestrune-server on a free port with the extra arguments; waits until it listens.
-    explicit ServerProcess(std::vector<std::string> args = {}, std::uint16_t port = 0);
+    explicit ServerProcess(std::vector<std::string> args = {}, std::uint16_t port = 0, std::string bind = "127.0.0.1",
+                           std::vector<std::string> prefix = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool running() const { return pid > 0; }
     std::uint16_t port() const { return boundPort; }
-    std::string address() const { return "127.0.0.1:" + std::to_string(boundPort); }
+    std::string address() const { return bindAddress + ":" + std::to_string(boundPort); }
     // Sends the signal and waits for the exit; returns the exit status (-1 if killed by a signal).
     int stop(int signal);
     bool logHas(const std::string& text) const;
@@ -34,6 +35,7 @@ private:
     void readLoop(int fd);
     int pid = -1;
     std::uint16_t boundPort = 0;
+    std::string bindAddress;
     std::thread reader;
     mutable std::mutex mutex;
     std::vector<std::string> lines;
