@@ -10,7 +10,7 @@
 #include <memory>
 #include <spdlog/spdlog.h>
 
-#include "server/enet_pool.hpp"
+#include "engine/net/enet/enet_pool.hpp"
 #include "server/health.hpp"
 #include "server/redis_directory.hpp"
 
@@ -136,7 +136,6 @@ int runServer(const ServerSettings& settings) {
     net.closeAll(500);
     spdlog::info("kestrune-server stopped: {} rooms, {} peers at the end", rooms.stats().rooms, rooms.stats().peers);
     if (stopFd >= 0) close(stopFd);
-    enet_deinitialize();
     return 0;
 }
 

@@ -4,17 +4,10 @@
 #include <enet/enet.h>
 
 #include <charconv>
-#include <mutex>
+
+#include "engine/net/enet/enet_pool.hpp"
 
 namespace engine::net {
-
-namespace {
-// ENet's start-up is process-wide and counted; one call is enough for every transport.
-void initialiseOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { enet_initialize(); });
-}
-} // namespace
 
 bool splitHostPort(std::string_view address, std::string& host, std::uint16_t& port) {
     auto colon = address.rfind(':');
@@ -28,7 +21,8 @@ bool splitHostPort(std::string_view address, std::string& host, std::uint16_t& p
     return true;
 }
 
-EnetTransport::EnetTransport(EnetTransportSettings s) : settings(s) { initialiseOnce(); }
+// The game's ENet runs on its main thread only, so its packets come from the pool too.
+EnetTransport::EnetTransport(EnetTransportSettings s) : settings(s) { initialiseEnetWithPool(); }
 
 EnetTransport::~EnetTransport() { close(); }
 

@@ -1,6 +1,8 @@
 // The process, raw peer and relay helpers of the server tests.
 #include "server_process.hpp"
 
+#include "engine/net/enet/enet_pool.hpp"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -16,10 +18,6 @@
 namespace kestrune_test {
 
 namespace {
-void enetOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { enet_initialize(); });
-}
 double since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
@@ -125,7 +123,7 @@ std::vector<std::string> ServerProcess::logLines() const {
 }
 
 RawPeer::RawPeer(std::uint16_t port) {
-    enetOnce();
+    engine::net::initialiseEnetWithPool(); // the same allocator as the clients of the same process
     host = enet_host_create(nullptr, 1, 2, 0, 0);
     ENetAddress a;
     enet_address_set_host_ip(&a, "127.0.0.1");

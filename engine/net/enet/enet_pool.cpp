@@ -1,5 +1,5 @@
 // Size-class free lists behind ENet's malloc and free callbacks.
-#include "server/enet_pool.hpp"
+#include "engine/net/enet/enet_pool.hpp"
 
 #include <enet/enet.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace kestrune::server {
+namespace engine::net {
 
 namespace {
 
@@ -64,8 +64,11 @@ void noMemory() { std::abort(); }
 } // namespace
 
 bool initialiseEnetWithPool() {
-    ENetCallbacks callbacks{poolMalloc, poolFree, noMemory};
-    return enet_initialize_with_callbacks(ENET_VERSION, &callbacks) == 0;
+    static const bool ok = [] {
+        ENetCallbacks callbacks{poolMalloc, poolFree, noMemory};
+        return enet_initialize_with_callbacks(ENET_VERSION, &callbacks) == 0;
+    }();
+    return ok;
 }
 
-} // namespace kestrune::server
+} // namespace engine::net
