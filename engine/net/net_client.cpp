@@ -275,25 +275,18 @@ bool NetClient::setMasterClient(int actorNumber) {
     return true;
 }
 
-bool NetClient::setRoomOpen(bool open) {
+bool NetClient::setRoomOpen(bool open) { return changeRoomFlags(open, room.isVisible, "open or close the room"); }
+
+bool NetClient::setRoomVisible(bool visible) { return changeRoomFlags(room.isOpen, visible, "show or hide the room"); }
+
+bool NetClient::changeRoomFlags(bool open, bool visible, std::string_view what) {
     if (!inRoom() || !isMasterClient()) {
-        warn("only the master client may open or close the room");
+        warn("only the master client may " + std::string(what));
         return false;
     }
     room.isOpen = open;
-    std::uint8_t flags = (room.isOpen ? room_flag::open : 0) | (room.isVisible ? room_flag::visible : 0);
-    write(out, MsgType::SetRoomFlags, FlagsMsg{flags});
-    sendNow();
-    return true;
-}
-
-bool NetClient::setRoomVisible(bool visible) {
-    if (!inRoom() || !isMasterClient()) {
-        warn("only the master client may show or hide the room");
-        return false;
-    }
     room.isVisible = visible;
-    std::uint8_t flags = (room.isOpen ? room_flag::open : 0) | (room.isVisible ? room_flag::visible : 0);
+    std::uint8_t flags = (open ? room_flag::open : 0) | (visible ? room_flag::visible : 0);
     write(out, MsgType::SetRoomFlags, FlagsMsg{flags});
     sendNow();
     return true;

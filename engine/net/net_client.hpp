@@ -130,6 +130,7 @@ private:
     void checkTimers(std::int64_t nowMs);
     void fail(DisconnectCause cause, std::string_view text);
     void resetRoom();
+    bool changeRoomFlags(bool open, bool visible, std::string_view what);
     void sendNow();    // the message in `out`, if the link is up
     void sendOrKeep(); // the same, or kept for after a reconnection
 

@@ -37,6 +37,18 @@ std::string quoted(std::string_view s) {
 
 } // namespace
 
+Room* RoomService::roomAsMaster(Peer& p, std::string_view refusal) {
+    if (!p.room) {
+        notice(p, NetError::NotInRoom, "Not in a room");
+        return nullptr;
+    }
+    if (p.room->master != p.actor) {
+        violation(p, NetError::NotMaster, refusal);
+        return nullptr;
+    }
+    return p.room;
+}
+
 void RoomService::onHello(Peer& p, Bytes m) {
     HelloMsg h;
     if (!decode(m, h)) return malformed(p);
@@ -202,9 +214,9 @@ void RoomService::onNickname(Peer& p, Bytes m) {
 void RoomService::onRoomFlags(Peer& p, Bytes m) {
     FlagsMsg f;
     if (!decode(m, f)) return malformed(p);
-    if (!p.room) return notice(p, NetError::NotInRoom, "Not in a room");
-    if (p.room->master != p.actor) return violation(p, NetError::NotMaster, "Only the master client may change the room");
-    Room& r = *p.room;
+    Room* room = roomAsMaster(p, "Only the master client may change the room");
+    if (!room) return;
+    Room& r = *room;
     if (r.flags == f.flags) return;
     r.flags = f.flags;
     log("room " + r.name + ": " + ((r.flags & room_flag::open) ? "open" : "closed") + ", " +
@@ -216,9 +228,9 @@ void RoomService::onRoomFlags(Peer& p, Bytes m) {
 void RoomService::onSetMaster(Peer& p, Bytes m) {
     ActorMsg a;
     if (!decode(m, a)) return malformed(p);
-    if (!p.room) return notice(p, NetError::NotInRoom, "Not in a room");
-    Room& r = *p.room;
-    if (r.master != p.actor) return violation(p, NetError::NotMaster, "Only the master client may hand over the role");
+    Room* room = roomAsMaster(p, "Only the master client may hand over the role");
+    if (!room) return;
+    Room& r = *room;
     Member* mem = r.member(a.actor);
     if (!mem || mem->inactive()) return notice(p, NetError::NotInRoom, "No active player " + std::to_string(a.actor));
     if (r.master == a.actor) return;
@@ -231,9 +243,9 @@ void RoomService::onSetMaster(Peer& p, Bytes m) {
 void RoomService::onLoadScene(Peer& p, Bytes m) {
     SceneMsg s;
     if (!decode(m, s)) return malformed(p);
-    if (!p.room) return notice(p, NetError::NotInRoom, "Not in a room");
-    Room& r = *p.room;
-    if (r.master != p.actor) return violation(p, NetError::NotMaster, "Only the master client loads scenes for the room");
+    Room* room = roomAsMaster(p, "Only the master client loads scenes for the room");
+    if (!room) return;
+    Room& r = *room;
     r.scene = s.index;
     // Copies live in the scene they were made in; the new scene starts without them.
     r.copies.clear();
@@ -253,15 +265,7 @@ void RoomService::onInstantiate(Peer& p, Bytes m) {
     std::size_t own = std::count_if(r.copies.begin(), r.copies.end(), [&](const Copy& x) { return x.owner == p.actor; });
     if (own >= limits::copiesPerActor || r.copies.size() >= config.copiesPerRoom)
         return violation(p, NetError::TooMany, "Too many networked copies");
-    Copy copy;
-    copy.viewId = c.viewId;
-    copy.owner = p.actor;
-    copy.templateName = c.templateName;
-    copy.position = c.position;
-    copy.rotation = c.rotation;
-    copy.group = c.group;
-    copy.data.assign(c.data.begin(), c.data.end());
-    r.copies.push_back(std::move(copy));
+    r.copies.push_back(Copy::from(c, p.actor));
     c.owner = p.actor;
     write(out, MsgType::Instantiated, c);
     broadcast(r, p.actor);

@@ -21,8 +21,7 @@ void RoomService::seat(Peer& p, Room& r, Member& mem, bool rejoined) {
     sendTo(p.id);
     // Copies follow one message each, so that no room's state outgrows a message.
     for (const Copy& c : r.copies) {
-        write(out, MsgType::Instantiated,
-              CopyMsg{c.viewId, c.owner, c.templateName, c.position, c.rotation, c.group, c.data});
+        write(out, MsgType::Instantiated, c.message());
         sendTo(p.id);
     }
 }

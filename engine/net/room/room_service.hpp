@@ -67,6 +67,8 @@ private:
     void onRpc(Peer& p, Bytes m);
     void onPose(Peer& p, Bytes m, std::int64_t now);
 
+    // The peer's room when it is its master; otherwise a refusal and nullptr (the peer may be gone).
+    Room* roomAsMaster(Peer& p, std::string_view refusal);
     // Membership.
     void seat(Peer& p, Room& room, Member& member, bool rejoined);
     void makeInactive(Room& room, Member& member, std::int64_t now);

@@ -7,6 +7,7 @@
 
 #include "engine/net/room/peer_output.hpp"
 #include "engine/net/room/token_bucket.hpp"
+#include "engine/net/wire/messages.hpp"
 #include "engine/net/wire/values.hpp"
 
 namespace engine::net {
@@ -30,6 +31,12 @@ struct Copy {
     NetQuat rotation;
     std::uint8_t group = 0;
     std::vector<std::uint8_t> data; // encoded values, passed on as they came
+
+    // The copy as an Instantiated message tells it; views into this record.
+    CopyMsg message() const { return {viewId, owner, templateName, position, rotation, group, data}; }
+    static Copy from(const CopyMsg& m, std::uint16_t owner) {
+        return {m.viewId, owner, std::string(m.templateName), m.position, m.rotation, m.group, {m.data.begin(), m.data.end()}};
+    }
 };
 
 struct Room {
