@@ -2,6 +2,7 @@
 #include "net_rig.hpp"
 
 #include "engine/net/local_service.hpp"
+#include "engine/net/net_module.hpp"
 
 using namespace kestrune_test;
 
@@ -179,4 +180,25 @@ TEST_F(LocalClients, PastTheWindowTheClientIsDisconnectedAndTheSeatGoes) {
     ASSERT_TRUE(pump([&] { return clients[1]->recorder.has("disconnected ConnectionLost"); }, 3.0));
     EXPECT_TRUE(pump([&] { return clients[0]->recorder.has("playerLeft 2"); }));
     EXPECT_EQ(clients[1]->client.state(), ClientState::Disconnected);
+}
+
+TEST(NetModule, PutsAnInProcessClientIntoTheRuntime) {
+    Runtime rt;
+    rt.sceneList().add(0, "Scene0", [](Scene&) {});
+    rt.loadSceneImmediately(0);
+    NetClientSettings s;
+    s.serverAddress = std::string(localServiceAddress);
+    {
+        NetModule module(rt, s);
+        ASSERT_EQ(rt.service<NetClient>(), &module.client());
+        ASSERT_NE(module.localService(), nullptr);
+        module.client().connectUsingSettings();
+        for (int i = 0; i < 3 && !module.client().isConnected(); ++i) rt.frame(1.0f / 60.0f);
+        ASSERT_TRUE(module.client().isConnected());
+        module.client().createRoom("", {});
+        for (int i = 0; i < 3 && !module.client().inRoom(); ++i) rt.frame(1.0f / 60.0f);
+        EXPECT_EQ(module.client().currentRoom()->name.size(), 6u);
+    }
+    EXPECT_EQ(rt.service<NetClient>(), nullptr);
+    rt.unloadScenes();
 }
