@@ -1,4 +1,6 @@
 // The room logic's answers to each request a client may make.
+#include <sys/random.h>
+
 #include <algorithm>
 
 #include "engine/net/room/room_service.hpp"
@@ -24,6 +26,15 @@ std::string cleanNickname(std::string_view s) {
 
 bool validTemplate(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+}
+
+// Seat tokens prove a seat on a rejoin: they come from the system's random source, not from the room
+// logic's generator, whose outputs a player sees (room ids) and could learn to predict.
+std::uint64_t seatToken() {
+    std::uint64_t t = 0;
+    while (getrandom(&t, sizeof t, 0) != static_cast<ssize_t>(sizeof t) || t == 0) {
+    }
+    return t;
 }
 
 std::string quoted(std::string_view s) {
@@ -107,7 +118,7 @@ void RoomService::onCreate(Peer& p, Bytes m, std::int64_t now) {
     mem.actor = r.nextActor++;
     mem.peer = p.id;
     mem.nickname = p.nickname;
-    mem.token = rng();
+    mem.token = seatToken();
     r.members.push_back(std::move(mem));
     r.master = r.members.back().actor;
     seat(p, r, r.members.back(), false);
@@ -145,7 +156,7 @@ void RoomService::onJoin(Peer& p, Bytes m, std::int64_t now) {
     mem.actor = r.nextActor++;
     mem.peer = p.id;
     mem.nickname = p.nickname;
-    mem.token = rng();
+    mem.token = seatToken();
     r.members.push_back(std::move(mem));
     Member& seated = r.members.back();
     write(out, MsgType::PlayerJoined, PlayerMsg{seated.actor, seated.nickname});
