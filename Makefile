@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 DEBUG_BUILD ?= build-debug
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build play test bench fuzz faults debug test-debug format clean
+.PHONY: deps configure build play test bench fuzz faults install debug test-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -33,6 +34,10 @@ fuzz: deps
 faults: build
 	@scripts/install-deps.sh faults
 	./$(BUILD)/tests/fault_runs
+
+# The binary, content and fonts under $(PREFIX): bin/kestrune runs from any folder.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 debug: deps
 	@cmake -S . -B $(DEBUG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "engine/app/application.hpp"
+#include "engine/app/content_location.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/store/profile_command.hpp"
 #include "engine/store/profile_paths.hpp"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         std::string path = options.profilePath.empty() ? engine::defaultProfilePath() : options.profilePath;
         return engine::runProfileCommand(options.subcommandArgs, path, std::cout, std::cerr);
     }
+    if (int code = engine::chooseContentFolder(options, std::cerr); code != 0) return code;
     if (options.subcommand == "sim") return tools::runSim(options.subcommandArgs, std::cout, std::cerr);
     engine::Application app(options);
     app.runtime().time().fixedDeltaTime = engine::kPhysicsStep;

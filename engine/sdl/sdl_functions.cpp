@@ -33,6 +33,8 @@
     X(int, SDL_PollEvent, (SDL_Event * event), (event), 0)                                                   \
     X(SDL_bool, SDL_HasClipboardText, (void), (), SDL_FALSE)                                                 \
     X(char*, SDL_GetClipboardText, (void), (), nullptr)                                                      \
+    X(int, SDL_SetClipboardText, (const char* text), (text), -1)                                             \
+    X(int, SDL_OpenURL, (const char* url), (url), -1)                                                        \
     X(SDL_DisplayOrientation, SDL_GetDisplayOrientation, (int index), (index), SDL_ORIENTATION_UNKNOWN)      \
     X(int, SDL_NumSensors, (void), (), 0)                                                                    \
     X(SDL_SensorType, SDL_SensorGetDeviceType, (int index), (index), SDL_SENSOR_INVALID)                     \

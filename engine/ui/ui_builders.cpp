@@ -100,4 +100,19 @@ TouchAxisButton& makeTouchAxisButton(Object& parent, const UiPlacement& rect, st
     return b;
 }
 
+Toast& makeToast(Object& parent, std::string name) {
+    UiRect& holder = makeGroup(parent, rectAt(AnchorPreset::Bottom, {0.0f, 48.0f}, {640.0f, 64.0f}), std::move(name));
+    Toast& toast = holder.object().addComponent<Toast>();
+    Panel& bubble = makePanel(holder.object(), stretch(), glm::vec4(0.05f, 0.06f, 0.08f, 0.9f), "Bubble");
+    bubble.cornerRadius = uiStyle::cornerRadius * 2.0f;
+    bubble.raycastTarget = false; // a notice never takes a click meant for what lies under it
+    toast.bubble = &bubble.object();
+    toast.fade = &bubble.object().addComponent<CanvasGroup>();
+    toast.fade->blocksRaycasts = false;
+    toast.message = &makeText(bubble.object(), stretch(12.0f), "", uiStyle::labelSize, colors::white,
+                              TextAnchor::MiddleCenter, "Text");
+    bubble.object().setActive(false);
+    return toast;
+}
+
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/ui/panel.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/toast.hpp"
 #include "engine/ui/touch_axis_button.hpp"
 #include "engine/ui/ui_rect.hpp"
 
@@ -44,6 +45,8 @@ InputField& makeInputField(Object& parent, const UiPlacement& rect, std::string 
 // A background panel and a "Text" label; while held it sets `axis` to `value`.
 TouchAxisButton& makeTouchAxisButton(Object& parent, const UiPlacement& rect, std::string label,
                                      std::string axis, float value, std::string name = "TouchAxisButton");
+// A notice bubble along the bottom edge (a rounded panel with a "Text" child), hidden until show().
+Toast& makeToast(Object& parent, std::string name = "Toast");
 
 // Adds (or reuses) the object's UiRect and applies a placement.
 UiRect& placeRect(Object& object, const UiPlacement& rect);

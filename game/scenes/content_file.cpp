@@ -1,6 +1,8 @@
 // Content files are read whole; the loaders parse and validate them.
 #include "game/scenes/content_file.hpp"
 
+#include "engine/core/content_folder.hpp"
+
 #include <fstream>
 #include <sstream>
 
@@ -18,7 +20,7 @@ std::optional<std::string> readContentFile(const std::string& path, std::string&
 }
 
 std::string contentPath(const std::string& relative) {
-    return std::string(KESTRUNE_CONTENT_DIR) + "/" + relative;
+    return engine::contentFile(relative);
 }
 
 } // namespace game

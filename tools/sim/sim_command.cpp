@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/app/arg_checks.hpp"
+#include "engine/app/stop_signals.hpp"
 #include "tools/sim/race_sim.hpp"
 
 namespace tools {
@@ -39,7 +41,11 @@ bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::stri
         if (flag == "--track") good = readNumber(value, o.track) && o.track >= 0 && o.track <= 2;
         if (flag == "--cars") good = readNumber(value, o.cars) && o.cars >= 1 && o.cars <= kSimMaxCars;
         if (flag == "--laps") good = readNumber(value, o.laps) && o.laps >= 1 && o.laps <= 20;
-        if (flag == "--seed") good = readNumber(value, o.seed);
+        if (flag == "--seed") {
+            const auto seed = engine::parseSeed(value); // the game's own reading: both take the same seeds
+            good = seed.has_value();
+            o.seed = seed.value_or(o.seed);
+        }
         if (!good) {
             error = flag + " cannot be \"" + value + "\"";
             return false;
@@ -60,7 +66,12 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << kSimUsage << "\nerror: " << error << "\n";
         return 2;
     }
+    engine::StopSignals signals;
     const SimReport report = runRace(options);
+    if (const int signal = engine::stopSignal()) {
+        err << "kestrune sim: stopped by " << engine::stopSignalName(signal) << "\n";
+        return engine::stoppedExitCode(signal);
+    }
     if (!report.ok) {
         err << "kestrune sim: " << report.error << "\n";
         return 1;

@@ -1,0 +1,36 @@
+// WebServices: the web client, the reachability probe, the browser and the share sheet of one run.
+#pragma once
+
+#include "engine/core/runtime.hpp"
+#include "engine/web/browser.hpp"
+#include "engine/web/reachability_probe.hpp"
+#include "engine/web/share_sheet.hpp"
+#include "engine/web/web_client.hpp"
+
+namespace engine {
+
+// Register it with the application's systems; it provides WebClient, NetworkStatus, Browser and
+// ShareSheet as runtime services and withdraws them when it goes. Its frame step polls the probe.
+class WebServices : public FrameSystem {
+public:
+    WebServices(Runtime& runtime, ReachabilitySettings probe, bool headless);
+    ~WebServices() override;
+    WebServices(const WebServices&) = delete;
+    WebServices& operator=(const WebServices&) = delete;
+
+    void beginFrame(Runtime& runtime) override;
+
+    WebClient& client() { return web; }
+    ReachabilityProbe& network() { return probe; }
+    Browser& browser() { return links; }
+    ShareSheet& shareSheet() { return sharing; }
+
+private:
+    Runtime& rt;
+    WebClient web; // first in, last out: the probe's request refers to it
+    ReachabilityProbe probe;
+    Browser links;
+    ShareSheet sharing;
+};
+
+} // namespace engine
