@@ -48,13 +48,17 @@ std::string quoted(std::string_view s) {
 
 } // namespace
 
-Room* RoomService::roomAsMaster(Peer& p, std::string_view refusal) {
+template <class Msg> Room* RoomService::roomRequest(Peer& p, Bytes m, Msg& msg, std::string_view masterRefusal) {
+    if (!decode(m, msg)) {
+        malformed(p);
+        return nullptr;
+    }
     if (!p.room) {
         notice(p, NetError::NotInRoom, "Not in a room");
         return nullptr;
     }
-    if (p.room->master != p.actor) {
-        violation(p, NetError::NotMaster, refusal);
+    if (!masterRefusal.empty() && p.room->master != p.actor) {
+        violation(p, NetError::NotMaster, masterRefusal);
         return nullptr;
     }
     return p.room;
@@ -224,8 +228,7 @@ void RoomService::onNickname(Peer& p, Bytes m) {
 
 void RoomService::onRoomFlags(Peer& p, Bytes m) {
     FlagsMsg f;
-    if (!decode(m, f)) return malformed(p);
-    Room* room = roomAsMaster(p, "Only the master client may change the room");
+    Room* room = roomRequest(p, m, f, "Only the master client may change the room");
     if (!room) return;
     Room& r = *room;
     if (r.flags == f.flags) return;
@@ -238,8 +241,7 @@ void RoomService::onRoomFlags(Peer& p, Bytes m) {
 
 void RoomService::onSetMaster(Peer& p, Bytes m) {
     ActorMsg a;
-    if (!decode(m, a)) return malformed(p);
-    Room* room = roomAsMaster(p, "Only the master client may hand over the role");
+    Room* room = roomRequest(p, m, a, "Only the master client may hand over the role");
     if (!room) return;
     Room& r = *room;
     Member* mem = r.member(a.actor);
@@ -253,8 +255,7 @@ void RoomService::onSetMaster(Peer& p, Bytes m) {
 
 void RoomService::onLoadScene(Peer& p, Bytes m) {
     SceneMsg s;
-    if (!decode(m, s)) return malformed(p);
-    Room* room = roomAsMaster(p, "Only the master client loads scenes for the room");
+    Room* room = roomRequest(p, m, s, "Only the master client loads scenes for the room");
     if (!room) return;
     Room& r = *room;
     r.scene = s.index;
@@ -267,9 +268,10 @@ void RoomService::onLoadScene(Peer& p, Bytes m) {
 
 void RoomService::onInstantiate(Peer& p, Bytes m) {
     CopyMsg c;
-    if (!decode(m, c) || !validTemplate(c.templateName)) return malformed(p);
-    if (!p.room) return notice(p, NetError::NotInRoom, "Not in a room");
-    Room& r = *p.room;
+    Room* room = roomRequest(p, m, c);
+    if (!room) return;
+    if (!validTemplate(c.templateName)) return malformed(p);
+    Room& r = *room;
     if (ownerOfView(c.viewId) != p.actor || c.viewId % limits::viewsPerActor == 0)
         return violation(p, NetError::NotOwner, "View id " + std::to_string(c.viewId) + " is not this player's");
     if (r.copy(c.viewId)) return violation(p, NetError::NotOwner, "View id " + std::to_string(c.viewId) + " is taken");
@@ -284,9 +286,9 @@ void RoomService::onInstantiate(Peer& p, Bytes m) {
 
 void RoomService::onDestroy(Peer& p, Bytes m) {
     ViewMsg v;
-    if (!decode(m, v)) return malformed(p);
-    if (!p.room) return notice(p, NetError::NotInRoom, "Not in a room");
-    Room& r = *p.room;
+    Room* room = roomRequest(p, m, v);
+    if (!room) return;
+    Room& r = *room;
     Copy* c = r.copy(v.viewId);
     if (!c) return;
     if (c->owner != p.actor) return violation(p, NetError::NotOwner, "Only the owner may destroy a copy");
@@ -297,9 +299,9 @@ void RoomService::onDestroy(Peer& p, Bytes m) {
 
 void RoomService::onRpc(Peer& p, Bytes m) {
     RpcMsg call;
-    if (!decode(m, call)) return malformed(p);
-    if (!p.room) return notice(p, NetError::NotInRoom, "Not in a room");
-    Room& r = *p.room;
+    Room* room = roomRequest(p, m, call);
+    if (!room) return;
+    Room& r = *room;
     if (r.master != p.actor && isMasterOnly(call.method))
         return violation(p, NetError::NotMaster, "Only the master client may call " + std::string(call.method));
     call.sender = p.actor;

@@ -67,8 +67,9 @@ private:
     void onRpc(Peer& p, Bytes m);
     void onPose(Peer& p, Bytes m, std::int64_t now);
 
-    // The peer's room when it is its master; otherwise a refusal and nullptr (the peer may be gone).
-    Room* roomAsMaster(Peer& p, std::string_view refusal);
+    // Decodes a request that needs a room (and, with a refusal text, its master): the room, or nullptr
+    // after the refusal, when the peer may already be gone.
+    template <class Msg> Room* roomRequest(Peer& p, Bytes m, Msg& msg, std::string_view masterRefusal = {});
     // Membership.
     void seat(Peer& p, Room& room, Member& member, bool rejoined);
     void makeInactive(Room& room, Member& member, std::int64_t now);
