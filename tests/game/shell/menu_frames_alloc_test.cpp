@@ -1,9 +1,9 @@
 // The menu screens' frames allocate nothing once running: the home menu with its music, coin display,
 // prompt rule and keys, a placeholder, and the first splash waiting out its timer.
 #include "../../common/alloc_counter.hpp"
-#include "../shell/shell_fixture.hpp"
 #include "game/scenes/scene_table.hpp"
 #include "game/shared/scene_ids.hpp"
+#include "shell_fixture.hpp"
 
 using namespace shelltest;
 using game::SceneId;
