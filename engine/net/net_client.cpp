@@ -132,6 +132,22 @@ void NetClient::onLinkDown() {
     }
 }
 
+// Nothing listens at the address: the server is not running, so waiting for it is pointless, and a
+// seat it held died with it.
+void NetClient::onLinkRefused() {
+    closeLink();
+    switch (clientState) {
+    case ClientState::Connecting:
+        fail(DisconnectCause::ServerUnreachable, "no room server runs at " + address);
+        break;
+    case ClientState::Reconnecting:
+        fail(DisconnectCause::SeatLost, "the room server at " + address + " has stopped; room " + room.name +
+                                            " is gone");
+        break;
+    default: onLinkDown(); break;
+    }
+}
+
 void NetClient::checkTimers(std::int64_t now) {
     switch (clientState) {
     case ClientState::Connecting:
@@ -333,6 +349,7 @@ void NetClient::poll() {
     while (link && awaitingScene < 0 && link->poll(ev)) {
         if (ev.kind == NetTransport::EventKind::Connected) onLinkUp();
         else if (ev.kind == NetTransport::EventKind::Disconnected) onLinkDown();
+        else if (ev.kind == NetTransport::EventKind::Refused) onLinkRefused();
         else if (handle(ev.data, ev.channel) == After::Pause) break;
     }
     checkTimers(now);

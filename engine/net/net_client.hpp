@@ -107,6 +107,8 @@ public:
     // For NetworkView.
     void adoptView(NetworkView& view);
     void forgetView(NetworkView& view);
+    // A view's object went without destroy(): an owned copy that a scene change took goes for the room too.
+    void viewGone(NetworkView& view);
     NetworkView* findView(std::uint32_t viewId) const;
 
 private:
@@ -127,6 +129,7 @@ private:
     void closeLink();
     void onLinkUp();
     void onLinkDown();
+    void onLinkRefused();
     void checkTimers(std::int64_t nowMs);
     void fail(DisconnectCause cause, std::string_view text);
     void resetRoom();

@@ -12,7 +12,9 @@ namespace engine::net {
 
 class NetTransport {
 public:
-    enum class EventKind { Connected, Disconnected, Message };
+    // Refused: the address answered that nothing listens there (no server runs on that port), so no
+    // later attempt will do better; it ends the link as Disconnected does.
+    enum class EventKind { Connected, Disconnected, Message, Refused };
     struct Event {
         EventKind kind = EventKind::Message;
         Channel channel = Channel::Reliable;
