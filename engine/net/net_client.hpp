@@ -53,6 +53,7 @@ public:
     void setGameVersion(std::string version) { gameVersionText = std::move(version); }
     const std::string& gameVersion() const { return gameVersionText; }
     void setServerAddress(std::string address) { config.serverAddress = std::move(address); }
+    const std::string& serverAddress() const { return config.serverAddress; }
     // Connects to the address of the settings; false (and a log line) when already connected or connecting.
     bool connectUsingSettings();
     void disconnect();

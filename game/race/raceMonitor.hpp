@@ -4,18 +4,21 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/template_registry.hpp"
+#include "engine/net/net_listener.hpp"
 #include "game/shared/ai_names.hpp"
 #include "game/shared/race_flags.hpp"
 #include "game/vehicle/race_view.hpp"
 
 namespace engine {
 class Text;
+class Toast;
 class Transform;
 } // namespace engine
 
@@ -24,9 +27,12 @@ namespace game {
 class checkpointManager;
 class displayLeaderboard;
 class Drive;
+class RoomRace;
 enum class GameMode : std::int32_t;
 
-class raceMonitor : public RaceView {
+// In an online room (game mode 0 with a connection) the cars are networked copies and the race starts when
+// the master client presses start; the online half lives in raceMonitor_online.cpp.
+class raceMonitor : public RaceView, public engine::net::NetListener {
 public:
     // Shared across scenes: true from the end of the countdown until the finish; read by every controller.
     static inline bool& racing = raceFlags.racing;
@@ -98,9 +104,16 @@ public:
     std::vector<engine::Object*> checkPoints1; // checkpoint lists of online tracks 0, 1 and 2
     std::vector<engine::Object*> checkPoints2;
     std::vector<engine::Object*> checkPoints3;
+    // Online extras of the scene: the notice a shared room id raises, the store page the invitation names.
+    engine::Toast* shareNotice = nullptr;
+    std::string storePage;
+
+    raceMonitor();
+    ~raceMonitor() override;
 
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     void StartGame();
     void SelectTrack(std::int32_t konsa);
@@ -113,6 +126,30 @@ public:
     void ShowClaimAd();
     void CloseNotReadyPanel();
 
+    // Online: the start button, the room panel's share, and the service's callbacks.
+    void BeginGame();
+    void ShareText();
+    engine::Routine ShareTextInAndroid();
+    void OnPlayerLeftRoom(const engine::net::NetPlayer& otherPlayer);
+    void OnDisconnected(engine::net::DisconnectCause cause);
+    void onPlayerLeftRoom(const engine::net::NetPlayer& p) override { OnPlayerLeftRoom(p); }
+    void onDisconnected(engine::net::DisconnectCause cause) override { OnDisconnected(cause); }
+    // The entry of `playerdata` for an actor number, grown as far as needed; null for numbers below 1.
+    playerData* playerEntry(int actorNumber);
+
+    // The online finish as the cars see it (RaceView).
+    int lapOf(const engine::Object& car) const override;
+    int placeOf(const engine::Object& car) override;
+    bool placeSettled(const engine::Object& car) override;
+    void showOnlineFinish(int place) override;
+    void markFinished(int actorNumber) override;
+    void showCheckpointCounter(const engine::Object& car) override;
+    // Seconds of this client's race clock at a moment of the game clock (now, for raceTime): from the end of
+    // the countdown; 0 before it.
+    float raceTimeAt(double gameClock) const;
+    bool raceStarted() const { return raceStartedAt >= 0.0; }
+    float raceTime() const;
+
 private:
     void placeCars();
     void setUpDuties(GameMode mode);
@@ -122,9 +159,18 @@ private:
     void payPlace();
     void writeCheckpointCounter();
     void requestVideo(const char* what);
+    // Online.
+    bool onlineRoom() const;
+    void placeOnlineCar();
+    void onlineDuties();
+    void rankAsItStandsNow();
+    void writeCounter(const checkpointManager& counter, engine::Text& text);
 
     std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
     bool directing = false;                 // the scene gave it a grid to race on
+    bool countingDown = false;              // the countdown has started: a second start call changes nothing
+    double raceStartedAt = -1.0;            // game clock at the end of the countdown
+    std::unique_ptr<RoomRace> room;         // the online race's state, in a room only
 };
 
 } // namespace game

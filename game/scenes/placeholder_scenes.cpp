@@ -44,24 +44,11 @@ void buildGaragePlaceholder(engine::Scene& scene) {
           "CONTINUE");
 }
 
-void buildTrackSelCustomPlaceholder(engine::Scene& scene) {
-    plain(scene, "ONLINE TRACKS", "The room's master will choose the online race's track here.");
-}
-
 void buildSinglePlayerCarPlaceholder(engine::Scene& scene) {
     Placeholder p = plain(scene, "YOUR CAR", "The quick race's car check comes here.");
     auto* loaders = &p.logic->addComponent<AllScreenLoaders>();
     menu::button(*p.canvas, AnchorPreset::Center, {0, -40}, {360, 76}, "CHOOSE A TRACK", "TrackSinglePlayer",
                  [loaders] { loaders->TrackSinglePlayer(); });
-}
-
-void buildPlayWithFriendsPlaceholder(engine::Scene& scene) {
-    plain(scene, "PLAY WITH FRIENDS",
-          "Create a room or join one by its six-digit id: online races come here.");
-}
-
-void buildMultiplayerGamePlaceholder(engine::Scene& scene) {
-    plain(scene, "ONLINE RACE", "The online race of a room comes here.");
 }
 
 void buildCheckPointTrackPlaceholder(engine::Scene& scene) {

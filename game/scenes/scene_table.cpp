@@ -6,10 +6,13 @@
 #include "engine/core/scene_list.hpp"
 #include "game/scenes/home_menu.hpp"
 #include "game/scenes/low_poly_city.hpp"
+#include "game/scenes/multiplayer_game.hpp"
 #include "game/scenes/placeholder_scenes.hpp"
+#include "game/scenes/play_with_friends.hpp"
 #include "game/scenes/single_game.hpp"
 #include "game/scenes/single_player_track.hpp"
 #include "game/scenes/splash_scenes.hpp"
+#include "game/scenes/track_sel_custom.hpp"
 #include "game/shared/scene_ids.hpp"
 
 namespace game {
@@ -28,10 +31,10 @@ void registerScenes(engine::SceneList& list) {
     add(list, SceneId::Garage, buildGaragePlaceholder);
     add(list, SceneId::HomeMenu, buildHomeMenuScene);
     add(list, SceneId::SinglePlayerTrack, buildSinglePlayerTrackScene);
-    add(list, SceneId::TrackSelCustom, buildTrackSelCustomPlaceholder);
+    add(list, SceneId::TrackSelCustom, buildTrackSelCustomScene);
     add(list, SceneId::SinglePlayerCar, buildSinglePlayerCarPlaceholder);
-    add(list, SceneId::PlayWithFriends, buildPlayWithFriendsPlaceholder);
-    add(list, SceneId::MultiplayerGame, buildMultiplayerGamePlaceholder);
+    add(list, SceneId::PlayWithFriends, buildPlayWithFriendsScene);
+    add(list, SceneId::MultiplayerGame, buildMultiplayerGameScene);
     add(list, SceneId::SingleGame, buildSingleGameScene);
     add(list, SceneId::CheckPointTrack, buildCheckPointTrackPlaceholder);
     add(list, SceneId::LowPolyCity, buildLowPolyCityScene);

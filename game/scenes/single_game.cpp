@@ -266,7 +266,10 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
 
     r.cars = std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars));
     nameTagTemplate(scene); // named before any car exists, for copies asked for by name
-    monitor.cartemplates = addCarTemplates(scene, r.cars, addRaceParts);
+    monitor.cartemplates = addCarTemplates(scene, r.cars, [more = options.carParts](const CarParts& p) {
+        addRaceParts(p);
+        if (more) more(p);
+    });
     monitor.spawnPos = r.world.spawnPos;
     monitor.tracks = {r.world.circuits[0].group, r.world.circuits[1].group};
     monitor.checkPoints1 = r.world.circuits[0].checkpoints;

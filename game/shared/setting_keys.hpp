@@ -17,7 +17,7 @@ inline constexpr std::string_view youtubePage = "youtubePage";     // a video-si
 inline constexpr std::string_view videoAdsGameId = "videoAdsGameId";         // the video-ad service's game id
 inline constexpr std::string_view interstitialAdUnit = "interstitialAdUnit"; // the second ad service's units
 inline constexpr std::string_view rewardedAdUnit = "rewardedAdUnit";
-inline constexpr std::string_view roomServer = "roomServer"; // host:port of kestrune-server
+inline constexpr std::string_view roomServer = "roomServer"; // host:port of kestrune-server; empty: host rooms here
 inline constexpr std::string_view reachabilityProbe =
     "reachabilityProbe"; // host:port the network check dials
 

@@ -16,6 +16,12 @@ public:
     // transform, because the engine's transforms do not lead back to their objects.
     engine::Object* target = nullptr;
     engine::MeshRenderer* carRend = nullptr; // while unset the tag does nothing after each frame
+
+    // The car goes before its tag: the tag lets go of everything of it.
+    virtual void targetGone() {
+        target = nullptr;
+        carRend = nullptr;
+    }
 };
 
 } // namespace game

@@ -73,8 +73,7 @@ TEST_F(Screens, EveryButtonOfAMenuHasItsOwnNameAndALabel) {
 
 TEST_F(Screens, ThePlaceholdersSayWhatComesAndLeadHome) {
     for (SceneId id :
-         {SceneId::Garage, SceneId::TrackSelCustom, SceneId::SinglePlayerCar, SceneId::PlayWithFriends,
-          SceneId::MultiplayerGame, SceneId::CheckPointTrack, SceneId::CheckPointMode}) {
+         {SceneId::Garage, SceneId::SinglePlayerCar, SceneId::CheckPointTrack, SceneId::CheckPointMode}) {
         open(id);
         engine::Object* comes = rt.activeScene()->find("ComesHere");
         ASSERT_NE(comes, nullptr) << game::sceneName(id);

@@ -1,0 +1,163 @@
+// Scene 7 "PlayWithFriends": the lobby's widgets, each button bound to the launchManager operation it is
+// named after.
+#include "game/scenes/play_with_friends.hpp"
+
+#include <string>
+
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/store/profile.hpp"
+#include "engine/ui/input_field.hpp"
+#include "game/garage/coinManager.hpp"
+#include "game/online/launchManager.hpp"
+#include "game/scenes/car_catalog.hpp"
+#include "game/scenes/menu_screen.hpp"
+#include "game/shared/profile_keys.hpp"
+#include "game/shell/AllScreenLoaders.hpp"
+#include "game/shell/EscapeBack.hpp"
+
+namespace game {
+
+namespace {
+
+using engine::AnchorPreset;
+using engine::rectAt;
+
+// The stored car's name, for the car spot.
+std::string chosenCarName(engine::Scene& scene) {
+    const engine::Profile* profile = scene.runtime().service<engine::Profile>();
+    const int index = profile && profile->hasKey(keys::playerCar) ? profile->getInt(keys::playerCar) : 0;
+    const CarCatalog catalog = loadCarCatalog(defaultCarCatalogPath());
+    if (!catalog.ok || index < 0 || index >= static_cast<int>(catalog.cars.size())) return "your car";
+    return catalog.cars[static_cast<std::size_t>(index)].name;
+}
+
+void addCoins(engine::Object& canvas) {
+    engine::Panel& purse = engine::makePanel(canvas, rectAt(AnchorPreset::TopRight, {-20, -24}, {240, 64}),
+                                             menu::card, "CoinPanel");
+    purse.cornerRadius = 12.0f;
+    engine::makeText(purse.object(), rectAt(AnchorPreset::Left, {16, 0}, {100, 44}), "COINS", 22, menu::dim,
+                     engine::TextAnchor::MiddleLeft, "CoinLabel");
+    engine::makeText(purse.object(), rectAt(AnchorPreset::Right, {-16, 0}, {140, 44}), "0", 30, menu::gold,
+                     engine::TextAnchor::MiddleRight, "coins")
+        .bold = true;
+    purse.object().addComponent<coinManager>();
+}
+
+// Where the room server is and, when this game hosts it, what friends type; a field for another address.
+void addServerRow(engine::Object& canvas, launchManager& lobby) {
+    launchManager* l = &lobby;
+    engine::Text& line = engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -100}, {1180, 40}), "", 22,
+                                          menu::white, engine::TextAnchor::MiddleCenter, "ServerText");
+    line.wrap = true;
+    lobby.serverText = &line;
+    engine::Text& state = engine::makeText(canvas, rectAt(AnchorPreset::Center, {-360, 92}, {420, 40}), "", 22,
+                                           menu::gold, engine::TextAnchor::MiddleCenter, "connectionText");
+    state.bold = true;
+    lobby.connectionText = &state;
+    engine::makeText(canvas, rectAt(AnchorPreset::Top, {-380, -150}, {260, 50}), "OR A SERVER AT", 20, menu::dim,
+                     engine::TextAnchor::MiddleRight, "ServerLabel");
+    engine::InputField& address = engine::makeInputField(
+        canvas, rectAt(AnchorPreset::Top, {-40, -150}, {400, 50}), "host:port", 22, "ServerAddress");
+    address.characterLimit = 64;
+    engine::InputField* field = &address;
+    menu::button(canvas, AnchorPreset::Top, {270, -150}, {180, 50}, "USE", "useServerAddress",
+                 [l, field] { l->useServerAddress(field->text()); });
+}
+
+void addNameAndCar(engine::Scene& scene, engine::Object& canvas, launchManager& lobby, PlayWithFriendsScreen& s) {
+    launchManager* l = &lobby;
+    engine::makeText(canvas, rectAt(AnchorPreset::Center, {-420, 150}, {200, 50}), "YOUR NAME", 22, menu::dim,
+                     engine::TextAnchor::MiddleRight, "NameLabel");
+    engine::InputField& name = engine::makeInputField(
+        canvas, rectAt(AnchorPreset::Center, {-160, 150}, {300, 56}), "your name", 26, "playerName");
+    name.characterLimit = 16;
+    name.onEndEdit.addListener([l](const std::string& text) { l->SetName(text); });
+    lobby.playerName = &name;
+
+    // The car check of the online screens (the garage's checkScriptForMulti) belongs in this spot.
+    engine::Panel& car = engine::makePanel(canvas, rectAt(AnchorPreset::Center, {300, 150}, {360, 70}),
+                                           menu::card, "AllcarData");
+    car.cornerRadius = 12.0f;
+    engine::makeText(car.object(), rectAt(AnchorPreset::Center, {0, 0}, {340, 56}),
+                     "CAR: " + chosenCarName(scene), 24, menu::white, engine::TextAnchor::MiddleCenter, "CarName");
+    lobby.AllcarData = &car.object();
+    s.carSpot = &car.object();
+}
+
+// The id entry: typed digits, the join button labelled by whether there are any, and the way back.
+engine::Button& addCustomPanel(engine::Scene& scene, launchManager& lobby, PlayWithFriendsScreen& s) {
+    launchManager* l = &lobby;
+    engine::Panel& card = menu::overlay(scene, "OpenCustomPanel", {620, 420}, 20);
+    menu::heading(card.object(), "JOIN A FRIEND'S ROOM", {0, -40}, 34, menu::gold, "Title");
+    menu::line(card.object(), "Type the six-digit room id your friend reads to you.", {0, 80}, {560, 40}, 22,
+               "Hint");
+    engine::InputField& id = engine::makeInputField(card.object(), rectAt(AnchorPreset::Center, {0, 10}, {320, 80}),
+                                                    "room id", 44, "RoomIdText");
+    id.contentType = engine::ContentType::IntegerNumber;
+    id.characterLimit = 6;
+    lobby.RoomIdText = &id;
+    engine::Button& enter = menu::button(card.object(), AnchorPreset::Bottom, {-130, 40}, {240, 70}, "Enter ID",
+                                         "onClick_JoinRoom", [l] { l->onClick_JoinRoom(); });
+    lobby.EnterRoomButton = &enter;
+    engine::Button& back = menu::button(card.object(), AnchorPreset::Bottom, {130, 40}, {240, 70}, "BACK",
+                                        "closeCustomPanel", [l] { l->closeCustomPanel(); });
+    lobby.ExitButtonCustomRoom = &back;
+    lobby.joinPanel = &card.object();
+    engine::Object& root = menu::rootOf(card.object());
+    lobby.OpenCustomPanel = &root;
+    s.customPanel = &root;
+    return back;
+}
+
+} // namespace
+
+PlayWithFriendsScreen buildPlayWithFriends(engine::Scene& scene) {
+    PlayWithFriendsScreen s;
+    scene.runtime().time().timeScale = 1.0f;
+    engine::Object& logic = scene.createObject("Lobby");
+    launchManager& lobby = logic.addComponent<launchManager>();
+    s.lobby = &lobby;
+    launchManager* l = &lobby;
+    AllScreenLoaders* loaders = &logic.addComponent<AllScreenLoaders>();
+
+    engine::Canvas& canvas = menu::screen(scene, "Canvas");
+    engine::Object& root = canvas.object();
+    menu::heading(root, "PLAY WITH FRIENDS", {0, -40}, 48, menu::gold, "Title");
+    addCoins(root);
+    addServerRow(root, lobby);
+    addNameAndCar(scene, root, lobby, s);
+
+    const glm::vec2 big{330, 80};
+    menu::button(root, AnchorPreset::Center, {-360, 40}, big, "CONNECT", "ConnectNetwork",
+                 [l] { l->ConnectNetwork(); });
+    menu::button(root, AnchorPreset::Center, {0, 40}, big, "CREATE ROOM  (1000)", "OnClick_CreateRoom",
+                 [l] { l->OnClick_CreateRoom(); });
+    menu::button(root, AnchorPreset::Center, {360, 40}, big, "JOIN ROOM  (1000)", "openCustomPanel",
+                 [l] { l->openCustomPanel(); });
+    menu::button(root, AnchorPreset::Center, {-180, -60}, {300, 64}, "CHOOSE TRACK", "TrackCustomeRoom",
+                 [loaders] { loaders->TrackCustomeRoom(); });
+    engine::Button& home = menu::button(root, AnchorPreset::Center, {180, -60}, {300, 64}, "HOME", "goToHome",
+                                        [l] { l->goToHome(); });
+
+    engine::Panel& box = engine::makePanel(root, rectAt(AnchorPreset::Bottom, {0, 24}, {1180, 200}), menu::shade,
+                                           "Feedback");
+    box.cornerRadius = 10.0f;
+    // The newest line at the bottom: the report grows downwards as the steps come in.
+    engine::Text& feedback = engine::makeText(box.object(), rectAt(AnchorPreset::Center, {0, 0}, {1150, 184}), "",
+                                              22, menu::white, engine::TextAnchor::LowerLeft, "feedbackText");
+    feedback.wrap = true;
+    lobby.feedbackText = &feedback;
+    lobby.trackElements = nullptr;
+
+    engine::Button& back = addCustomPanel(scene, lobby, s);
+    EscapeBack& escape = logic.addComponent<EscapeBack>();
+    escape.buttons = {&back, &home};
+    return s;
+}
+
+void buildPlayWithFriendsScene(engine::Scene& scene) {
+    buildPlayWithFriends(scene);
+}
+
+} // namespace game
