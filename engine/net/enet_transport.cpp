@@ -81,11 +81,28 @@ bool EnetTransport::probeRefused() {
     return true;
 }
 
+void EnetTransport::closeGracefully(std::uint32_t waitMs) {
+    releasePacket();
+    if (peer && peer->state == ENET_PEER_STATE_CONNECTED) {
+        // A goodbye queued behind the last messages: the server hears them all, then the goodbye.
+        enet_peer_disconnect_later(peer, 0);
+        ENetEvent ev;
+        for (std::uint32_t waited = 0; peer && waited < waitMs; waited += 10)
+            if (enet_host_service(host, &ev, 10) > 0) {
+                if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+                if (ev.type == ENET_EVENT_TYPE_DISCONNECT) peer = nullptr;
+            }
+    }
+    close();
+}
+
 void EnetTransport::close() {
     releasePacket();
     closeProbe();
     if (peer) {
-        // A goodbye that is never acknowledged is fine: the server's time-out covers it.
+        // What was queued goes out with the goodbye; a goodbye never acknowledged is fine: the server's
+        // time-out covers it.
+        if (host) enet_host_flush(host);
         enet_peer_disconnect_now(peer, 0);
         peer = nullptr;
     }

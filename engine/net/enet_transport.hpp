@@ -25,6 +25,7 @@ public:
 
     bool open(std::string_view address, std::string& error) override;
     void close() override;
+    void closeGracefully(std::uint32_t waitMs) override;
     bool send(Channel channel, std::span<const std::uint8_t> message) override;
     bool poll(Event& event) override;
     void flush() override;

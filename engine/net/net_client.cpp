@@ -27,6 +27,8 @@ NetClient::NetClient(NetClientSettings settings, TransportFactory transports)
 }
 
 NetClient::~NetClient() {
+    // The end of the run: the last calls (a finish, a leave) still reach the room.
+    if (link) link->closeGracefully(300);
     closeLink();
     for (auto& [id, view] : views) view->detachClient();
 }
