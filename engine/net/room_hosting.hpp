@@ -19,6 +19,9 @@ public:
     virtual std::uint16_t port() const = 0;
     // host:port for each of this machine's network addresses, as friends on the network type it.
     virtual std::vector<std::string> shareAddresses() const = 0;
+    // host:port at which a client on this machine reaches it (another copy of the game's, when that copy
+    // holds the port).
+    virtual std::string localAddress() const = 0;
 };
 
 } // namespace engine::net

@@ -11,14 +11,6 @@
 
 namespace game {
 
-namespace {
-
-std::string loopbackAt(std::uint16_t port) {
-    return "127.0.0.1:" + std::to_string(port);
-}
-
-} // namespace
-
 bool prepareRoomServer(engine::Runtime& runtime) {
     engine::net::NetClient* client = netClient(runtime);
     if (!client) return false;
@@ -31,8 +23,8 @@ bool prepareRoomServer(engine::Runtime& runtime) {
     std::string error;
     if (!hosting->start(error))
         runtime.log().warning("online: cannot host a room server (" + error + "); joining the one at " +
-                              loopbackAt(hosting->port()) + ", which another copy of the game may host");
-    client->setServerAddress(loopbackAt(hosting->port()));
+                              hosting->localAddress() + ", which another copy of the game may host");
+    client->setServerAddress(hosting->localAddress());
     return true;
 }
 
@@ -61,7 +53,7 @@ std::string roomServerLine(const engine::Runtime& runtime) {
     const engine::net::NetClient* client = netClient(runtime);
     if (!client) return "Online play is off in this run";
     const engine::net::RoomHosting* hosting = runtime.service<engine::net::RoomHosting>();
-    if (hosting && hosting->running() && client->serverAddress() == loopbackAt(hosting->port())) {
+    if (hosting && hosting->running() && client->serverAddress() == hosting->localAddress()) {
         std::string line = "This game hosts the rooms. Friends on your network type ";
         const auto addresses = hosting->shareAddresses();
         if (addresses.empty()) return line + "this machine's address with port " + std::to_string(hosting->port());

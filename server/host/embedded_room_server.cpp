@@ -69,8 +69,15 @@ std::uint16_t EmbeddedRoomServer::port() const {
 
 std::vector<std::string> EmbeddedRoomServer::shareAddresses() const {
     std::vector<std::string> out;
-    for (const std::string& a : localNetworkAddresses()) out.push_back(a + ":" + std::to_string(port()));
+    const std::string at = ":" + std::to_string(port());
+    if (settings.bind != "0.0.0.0") return {settings.bind + at}; // bound to one address: that one only
+    for (const std::string& a : localNetworkAddresses()) out.push_back(a + at);
     return out;
+}
+
+std::string EmbeddedRoomServer::localAddress() const {
+    const bool everywhere = settings.bind == "0.0.0.0";
+    return (everywhere ? std::string("127.0.0.1") : settings.bind) + ":" + std::to_string(port());
 }
 
 void EmbeddedRoomServer::pass() {

@@ -31,6 +31,7 @@ public:
     bool running() const override { return host != nullptr; }
     std::uint16_t port() const override;
     std::vector<std::string> shareAddresses() const override;
+    std::string localAddress() const override;
 
     void beginFrame(engine::Runtime&) override { pass(); }
     void endFrame(engine::Runtime&) override { pass(); }

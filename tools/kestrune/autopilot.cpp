@@ -8,6 +8,7 @@
 #include "game/ai/AiController.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/raceMonitor.hpp"
+#include "tools/kestrune/race_script_commands.hpp"
 
 namespace game {
 
@@ -58,6 +59,7 @@ void addGameScriptCommands(engine::ScriptCommands& commands) {
                      if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return nullptr;
                      return std::make_unique<AutopilotAction>(args[0] == "on");
                  });
+    addRaceScriptCommands(commands);
 }
 
 } // namespace game

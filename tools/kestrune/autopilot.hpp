@@ -1,4 +1,4 @@
-// The game's own commands for player scripts: `autopilot on|off`.
+// The game's own commands for player scripts: `autopilot on|off`, and the race's (race_script_commands).
 #pragma once
 
 namespace engine {

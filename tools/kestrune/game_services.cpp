@@ -53,7 +53,12 @@ GameServices::GameServices(engine::Application& application) : app(application) 
 // copies are built from the templates of the scene they appear in (the cars under their showroom keys).
 void GameServices::addOnlinePlay() {
     engine::Runtime& rt = app.runtime();
-    roomServer = std::make_unique<kestrune::server::EmbeddedRoomServer>(rt);
+    kestrune::server::EmbeddedServerSettings host;
+    if (const engine::Endpoint at = engine::parseEndpoint(loaded.get(settings::roomHost)); at.ok) {
+        host.bind = at.host;
+        host.port = static_cast<std::uint16_t>(at.port);
+    }
+    roomServer = std::make_unique<kestrune::server::EmbeddedRoomServer>(rt, host);
     rt.addFrameSystem(*roomServer);
     rt.provide<engine::net::RoomHosting>(roomServer.get());
     engine::net::NetClientSettings client;
