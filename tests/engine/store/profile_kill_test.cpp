@@ -1,4 +1,5 @@
-// A write that has returned survives the process being killed at once after it.
+// A write that has returned survives the process being killed at once after it; a transaction's writes
+// survive it only once committed.
 #include "store_fixture.hpp"
 
 #include <csignal>
@@ -43,6 +44,39 @@ TEST_F(ProfileKillTest, ValuesWrittenRightBeforeSigkillAreRead) {
         EXPECT_EQ(profile->getFloat("hud"), 0.75f);
         EXPECT_EQ(profile->getString("playerName"), "Asha");
         EXPECT_TRUE(sink->entries().empty());
+    }
+}
+
+// In a child process: a purchase inside a transaction, killed before or right after its commit.
+void purchaseThenDie(const std::string& path, bool commit) {
+    Log log;
+    auto profile = Profile::open(path, log);
+    if (!profile->isPersistent()) _exit(3);
+    profile->setInt("coins", 20000);
+    Profile::Transaction purchase(*profile);
+    profile->setInt("zonda", 1);
+    profile->setInt("coins", 5000);
+    if (commit && !purchase.commit()) _exit(5);
+    raise(SIGKILL);
+    _exit(4);
+}
+
+TEST_F(ProfileKillTest, ATransactionKilledBeforeItsCommitLeavesNoneOfItsWrites) {
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "not committed");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) purchaseThenDie(file, commit);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+
+        auto profile = open();
+        EXPECT_EQ(profile->getInt("coins"), commit ? 5000 : 20000);
+        EXPECT_EQ(profile->getInt("zonda"), commit ? 1 : 0);
+        EXPECT_EQ(profile->hasKey("zonda"), commit);
     }
 }
 
