@@ -13,7 +13,8 @@
 namespace game {
 
 void coinManager::start() {
-    if (engine::Object* o = scene().find("coins")) coinsText = o->getComponent<engine::Text>();
+    // Hidden ones too: a result panel that opens later carries its balance from the start.
+    if (engine::Object* o = scene().find("coins", true)) coinsText = o->getComponent<engine::Text>();
 }
 
 void coinManager::update() {
