@@ -14,9 +14,15 @@ void writeScript(const fs::path& file, const std::string& text) {
 
 TEST_F(Cli, AScriptPlaysTheGameAndTheSameSeedGivesTheSameOutput) {
     const fs::path script = dir / "race.txt";
-    writeScript(script, "# into a quick race\n"
-                        "until scene 2\n"
+    writeScript(script, "# through the first run into a quick race\n"
+                        "until text \"WELCOME TO KESTRUNE\" 10\n"
+                        "focus playerName\n"
+                        "type Asha\n"
+                        "press next\n"
+                        "press addcash\n"
                         "press continue\n"
+                        "press Select\n"
+                        "press ready\n"
                         "until scene 3\n"
                         "press \"not now\"\n"
                         "press \"quick race\"\n"

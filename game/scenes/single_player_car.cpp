@@ -1,0 +1,64 @@
+// Scene 6 "SinglePlayerCar": the hall on the stored car, checkScriptForMulti's buttons and lock, the
+// purchase through the showroom's confirmation, and the ways on (tracks) and back (garage, menu).
+#include "game/scenes/single_player_car.hpp"
+
+#include <memory>
+
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/ui_builders.hpp"
+#include "game/garage/car_ownership.hpp"
+#include "game/garage/checkScriptForMulti.hpp"
+#include "game/garage/changeCar.hpp"
+#include "game/scenes/menu_screen.hpp"
+#include "game/scenes/refusal_screen.hpp"
+#include "game/shared/scene_ids.hpp"
+#include "game/shell/AllScreenLoaders.hpp"
+#include "game/shell/KeyButtons.hpp"
+
+namespace game {
+
+using engine::AnchorPreset;
+
+SinglePlayerCarScreen buildSinglePlayerCar(engine::Scene& scene, const std::string& carsPath) {
+    SinglePlayerCarScreen r;
+    CarCatalog catalog = loadCarCatalog(carsPath.empty() ? defaultCarCatalogPath() : carsPath);
+    if (!catalog.ok) {
+        r.error = catalog.error;
+        return r;
+    }
+    scene.runtime().time().timeScale = 1.0f;
+    r.stage = buildCarScreen(scene, std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars)),
+                             "YOUR CAR");
+    CarScreen& s = r.stage;
+    changeCar* sr = s.showroom;
+    // No arrows here: the car on show is the stored one, which changeCar takes on creation.
+    engine::Object& root = s.canvas->object();
+    AllScreenLoaders* loaders = &s.logic->addComponent<AllScreenLoaders>();
+    engine::Button& select = menu::button(root, AnchorPreset::Bottom, {0, 36}, {300, 80}, "SELECT",
+                                          "TrackSinglePlayer", [loaders] { loaders->TrackSinglePlayer(); });
+    engine::Button& buy = menu::button(root, AnchorPreset::Bottom, {0, 36}, {300, 80}, "BUY", "OpenConfirmPanel",
+                                       [sr] { sr->OpenConfirmPanel(); });
+    menu::button(root, AnchorPreset::BottomRight, {-30, 36}, {280, 80}, "CHANGE CAR", "gotoHome",
+                 [loaders] { loaders->gotoHome(SceneId::Garage); });
+
+    checkScriptForMulti& check = s.logic->addComponent<checkScriptForMulti>();
+    check.buyButton = &buy.object();
+    check.selectCar = &select.object();
+    for (int i = 0; i < static_cast<int>(s.hall.cars.size()) && i < showroomCarCount; ++i)
+        check.lockOf(i) = s.hall.cars[static_cast<std::size_t>(i)].lock;
+    r.check = &check;
+
+    KeyButtons& keys = s.logic->addComponent<KeyButtons>();
+    keys.bindings = {{engine::Key::Enter, engine::PadButton::None, {&select, &buy}}};
+    addEscape(s, s.home);
+    r.ok = true;
+    return r;
+}
+
+void buildSinglePlayerCarScene(engine::Scene& scene) {
+    const SinglePlayerCarScreen r = buildSinglePlayerCar(scene);
+    if (!r.ok) showRefusal(scene, "The car check cannot open", r.error);
+}
+
+} // namespace game
