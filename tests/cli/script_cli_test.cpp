@@ -72,6 +72,12 @@ TEST_F(Cli, AScriptThatFailsOrCannotBeReadSaysWhereAndExitsNonZero) {
     EXPECT_NE(noCar.out.find("script: line 1: there is no player's car on this screen"), std::string::npos)
         << noCar.out;
 
+    writeScript(script, "expect car zonda\n");
+    Result otherCar = run("--headless --scene 9 --script " + script.string() + " " + profile);
+    EXPECT_EQ(otherCar.code, 1);
+    EXPECT_NE(otherCar.out.find("script: line 1: the player's car is a bucaneer, not a zonda"), std::string::npos)
+        << "a fresh profile races the first car: " << otherCar.out;
+
     writeScript(script, "fly away\n");
     Result unknown = run("--headless --script " + script.string() + " " + profile);
     EXPECT_EQ(unknown.code, 1);
