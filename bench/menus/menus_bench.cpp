@@ -40,14 +40,19 @@ struct Game {
     ~Game() { rt.unloadScenes(); }
 };
 
-void BM_HomeMenuFrame(benchmark::State& state) {
-    Game g;
-    g.rt.loadSceneImmediately(game::sceneIndex(game::SceneId::HomeMenu));
+// Frames of the open screen once its starts and first layouts are done, with the heap allocations of each.
+void timeFrames(benchmark::State& state, Game& g) {
     for (int i = 0; i < 30; ++i) g.rt.frame(1.0f / 60.0f);
     const long long before = bench::allocations.load();
     for (auto _ : state) g.rt.frame(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_HomeMenuFrame(benchmark::State& state) {
+    Game g;
+    g.rt.loadSceneImmediately(game::sceneIndex(game::SceneId::HomeMenu));
+    timeFrames(state, g);
 }
 BENCHMARK(BM_HomeMenuFrame);
 
@@ -86,11 +91,7 @@ BENCHMARK(BM_ShowroomOpen)->Unit(benchmark::kMillisecond);
 void BM_ShowroomFrame(benchmark::State& state) {
     Game g;
     openShowroom(g);
-    for (int i = 0; i < 30; ++i) g.rt.frame(1.0f / 60.0f);
-    const long long before = bench::allocations.load();
-    for (auto _ : state) g.rt.frame(1.0f / 60.0f);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
+    timeFrames(state, g);
 }
 BENCHMARK(BM_ShowroomFrame);
 

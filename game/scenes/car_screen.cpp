@@ -1,6 +1,7 @@
 // The car screens' common stage: hall, changeCar, figures, coins, panels, sound, home.
 #include "game/scenes/car_screen.hpp"
 
+#include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/ui_builders.hpp"
 #include "game/garage/car_ownership.hpp"
@@ -18,10 +19,15 @@ namespace game {
 using engine::AnchorPreset;
 using engine::rectAt;
 
-CarScreen buildCarScreen(engine::Scene& scene, std::shared_ptr<const std::vector<CarModel>> cars,
-                         const std::string& title) {
+CarScreen buildCarScreen(engine::Scene& scene, const std::string& carsPath, const std::string& title) {
     CarScreen s;
-    s.cars = std::move(cars);
+    CarCatalog catalog = loadCarCatalog(carsPath.empty() ? defaultCarCatalogPath() : carsPath);
+    if (!catalog.ok) {
+        s.error = catalog.error;
+        return s;
+    }
+    scene.runtime().time().timeScale = 1.0f;
+    s.cars = std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars));
     s.hall = buildShowroomHall(scene, *s.cars);
     changeCar& showroom = s.hall.viewpoint->addComponent<changeCar>();
     for (const ShowroomCar& c : s.hall.cars) showroom.cars.push_back(c.car);
@@ -50,13 +56,15 @@ CarScreen buildCarScreen(engine::Scene& scene, std::shared_ptr<const std::vector
                                 [sr] { sr->OpenwatchAd(); });
     s.figures = &addCarFigures(root, rectAt(AnchorPreset::BottomLeft, {24, 24}, {330, 270}), showroom, s.cars);
     s.panelClosers = addShowroomPanels(scene, showroom, s.cars);
+    s.ok = true;
     return s;
 }
 
-void addEscape(CarScreen& screen, engine::Button* last) {
+void addKeys(CarScreen& screen, std::vector<KeyButtons::Binding> bindings) {
+    screen.logic->addComponent<KeyButtons>().bindings = std::move(bindings);
     EscapeBack& back = screen.logic->addComponent<EscapeBack>();
     back.buttons = screen.panelClosers;
-    back.buttons.push_back(last);
+    back.buttons.push_back(screen.home);
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/scenes/car_catalog.hpp"
+#include "game/shell/KeyButtons.hpp"
 #include "game/scenes/showroom_hall.hpp"
 
 namespace engine {
@@ -22,6 +23,8 @@ class CarFigures;
 class changeCar;
 
 struct CarScreen {
+    bool ok = false;
+    std::string error; // why the screen was refused: names the file and the field
     std::shared_ptr<const std::vector<CarModel>> cars;
     ShowroomHall hall;
     changeCar* showroom = nullptr; // on the viewpoint; every car in its row
@@ -33,11 +36,12 @@ struct CarScreen {
     std::vector<engine::Button*> panelClosers; // innermost first, for Escape
 };
 
+// The cars of the catalog at `carsPath` (empty: content/cars.json); nothing is built when it is refused.
 // The title is the screen's heading. The car on show is changeCar's: the one stored under "playerCar".
-CarScreen buildCarScreen(engine::Scene& scene, std::shared_ptr<const std::vector<CarModel>> cars,
-                         const std::string& title);
+CarScreen buildCarScreen(engine::Scene& scene, const std::string& carsPath, const std::string& title);
 
-// Escape presses the innermost open panel's close button, then `last` (the screen's own way back).
-void addEscape(CarScreen& screen, engine::Button* last);
+// The screen's keys: each binding presses the first of its buttons a click could reach; Escape presses the
+// innermost open panel's close button, then the way home.
+void addKeys(CarScreen& screen, std::vector<KeyButtons::Binding> bindings);
 
 } // namespace game

@@ -20,7 +20,6 @@
 #include "game/scenes/world_pin.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/shell/AllScreenLoaders.hpp"
-#include "game/shell/KeyButtons.hpp"
 
 namespace game {
 
@@ -64,14 +63,8 @@ void addPriceTags(CarScreen& s) {
 
 GarageScreen buildGarage(engine::Scene& scene, const std::string& carsPath) {
     GarageScreen g;
-    CarCatalog catalog = loadCarCatalog(carsPath.empty() ? defaultCarCatalogPath() : carsPath);
-    if (!catalog.ok) {
-        g.error = catalog.error;
-        return g;
-    }
-    scene.runtime().time().timeScale = 1.0f;
-    g.stage = buildCarScreen(scene, std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars)),
-                             "GARAGE");
+    g.stage = buildCarScreen(scene, carsPath, "GARAGE");
+    if (!g.stage.ok) return g;
     CarScreen& s = g.stage;
     changeCar* sr = s.showroom;
     engine::Object& root = s.canvas->object();
@@ -109,18 +102,15 @@ GarageScreen buildGarage(engine::Scene& scene, const std::string& carsPath) {
     hideHome.panel = bonus.CashAddedPanel;
     hideHome.target = &s.home->object();
 
-    KeyButtons& keys = s.logic->addComponent<KeyButtons>();
-    keys.bindings = {{engine::Key::Left, engine::PadButton::DPadLeft, {&prev}},
-                     {engine::Key::Right, engine::PadButton::DPadRight, {&next}},
-                     {engine::Key::Enter, engine::PadButton::None, {&ready, &select, &buy}}};
-    addEscape(s, s.home);
-    g.ok = true;
+    addKeys(s, {{engine::Key::Left, engine::PadButton::DPadLeft, {&prev}},
+                {engine::Key::Right, engine::PadButton::DPadRight, {&next}},
+                {engine::Key::Enter, engine::PadButton::None, {&ready, &select, &buy}}});
     return g;
 }
 
 void buildGarageScene(engine::Scene& scene) {
     const GarageScreen g = buildGarage(scene);
-    if (!g.ok) showRefusal(scene, "The showroom cannot open", g.error);
+    if (!g.stage.ok) showRefusal(scene, "The showroom cannot open", g.stage.error);
 }
 
 } // namespace game

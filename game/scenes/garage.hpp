@@ -14,9 +14,7 @@ namespace game {
 class getBonus;
 
 struct GarageScreen {
-    bool ok = false;
-    std::string error; // why the scene was refused: names the file and the field
-    CarScreen stage;
+    CarScreen stage; // its ok and error say whether the screen was built
     getBonus* firstRun = nullptr;
 };
 

@@ -14,7 +14,6 @@
 #include "game/scenes/refusal_screen.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/shell/AllScreenLoaders.hpp"
-#include "game/shell/KeyButtons.hpp"
 
 namespace game {
 
@@ -22,14 +21,8 @@ using engine::AnchorPreset;
 
 SinglePlayerCarScreen buildSinglePlayerCar(engine::Scene& scene, const std::string& carsPath) {
     SinglePlayerCarScreen r;
-    CarCatalog catalog = loadCarCatalog(carsPath.empty() ? defaultCarCatalogPath() : carsPath);
-    if (!catalog.ok) {
-        r.error = catalog.error;
-        return r;
-    }
-    scene.runtime().time().timeScale = 1.0f;
-    r.stage = buildCarScreen(scene, std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars)),
-                             "YOUR CAR");
+    r.stage = buildCarScreen(scene, carsPath, "YOUR CAR");
+    if (!r.stage.ok) return r;
     CarScreen& s = r.stage;
     changeCar* sr = s.showroom;
     // No arrows here: the car on show is the stored one, which changeCar takes on creation.
@@ -49,16 +42,13 @@ SinglePlayerCarScreen buildSinglePlayerCar(engine::Scene& scene, const std::stri
         check.lockOf(i) = s.hall.cars[static_cast<std::size_t>(i)].lock;
     r.check = &check;
 
-    KeyButtons& keys = s.logic->addComponent<KeyButtons>();
-    keys.bindings = {{engine::Key::Enter, engine::PadButton::None, {&select, &buy}}};
-    addEscape(s, s.home);
-    r.ok = true;
+    addKeys(s, {{engine::Key::Enter, engine::PadButton::None, {&select, &buy}}});
     return r;
 }
 
 void buildSinglePlayerCarScene(engine::Scene& scene) {
     const SinglePlayerCarScreen r = buildSinglePlayerCar(scene);
-    if (!r.ok) showRefusal(scene, "The car check cannot open", r.error);
+    if (!r.stage.ok) showRefusal(scene, "The car check cannot open", r.stage.error);
 }
 
 } // namespace game

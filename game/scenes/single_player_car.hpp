@@ -15,9 +15,7 @@ namespace game {
 class checkScriptForMulti;
 
 struct SinglePlayerCarScreen {
-    bool ok = false;
-    std::string error;
-    CarScreen stage;
+    CarScreen stage; // its ok and error say whether the screen was built
     checkScriptForMulti* check = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "store_fixture.hpp"
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,22 @@ namespace engine::test {
 namespace {
 
 using ProfileKillTest = StoreTest;
+
+// Runs `child` in a forked process over a fresh folder and waits for it: it must die by SIGKILL.
+void killedChild(const std::string& dir, const std::function<void()>& child) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        child();
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+}
 
 // In a child process: open the profile, make the writes, and die by SIGKILL straight after the last one
 // returns, so nothing gets to close the file or checkpoint its journal.
@@ -28,15 +45,8 @@ TEST_F(ProfileKillTest, ValuesWrittenRightBeforeSigkillAreRead) {
     // 1500 writes also cross SQLite's automatic checkpoint (every 1000 pages) before the kill.
     for (int writes : {1, 1500}) {
         SCOPED_TRACE(writes);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) writeThenDie(file, writes);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
-        ASSERT_EQ(WTERMSIG(status), SIGKILL);
+        killedChild(dir, [&] { writeThenDie(file, writes); });
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(fs::exists(file + "-wal")) << "the child should not have closed the file";
 
         auto profile = open();
@@ -64,14 +74,8 @@ void purchaseThenDie(const std::string& path, bool commit) {
 TEST_F(ProfileKillTest, ATransactionKilledBeforeItsCommitLeavesNoneOfItsWrites) {
     for (bool commit : {false, true}) {
         SCOPED_TRACE(commit ? "committed" : "not committed");
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) purchaseThenDie(file, commit);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+        killedChild(dir, [&] { purchaseThenDie(file, commit); });
+        if (HasFatalFailure()) return;
 
         auto profile = open();
         EXPECT_EQ(profile->getInt("coins"), commit ? 5000 : 20000);

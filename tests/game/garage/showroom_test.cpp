@@ -3,6 +3,8 @@
 #include <SDL_scancode.h>
 
 #include "engine/ui/button.hpp"
+#include "game/scenes/garage.hpp"
+#include "game/scenes/refusal_screen.hpp"
 #include "game/shared/rewarded_video.hpp"
 #include "garage_fixture.hpp"
 
@@ -253,4 +255,20 @@ TEST_F(Showroom, LeftAndRightBrowseEnterSelectsOrBuysEscapeClosesThePanelThenLea
     EXPECT_EQ(active(), game::sceneIndex(SceneId::Garage));
     tapKey(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(active(), game::sceneIndex(SceneId::HomeMenu)) << "Escape on the showroom itself leads home";
+}
+
+TEST_F(Showroom, ARefusedCatalogShowsWhyAndTheWayHomeInsteadOfAHalfShowroom) {
+    scene(20, "BrokenGarage", [](engine::Scene& s) {
+        const game::GarageScreen g = game::buildGarage(s, "/no/such/cars.json");
+        EXPECT_FALSE(g.stage.ok);
+        if (!g.stage.ok) game::showRefusal(s, "The showroom cannot open", g.stage.error);
+    });
+    rt.loadSceneImmediately(20);
+    frame();
+    EXPECT_EQ(rt.activeScene()->findObjectOfType<game::changeCar>(), nullptr);
+    EXPECT_NE(text("Reason").find("/no/such/cars.json"), std::string::npos) << text("Reason");
+    EXPECT_EQ(linesStarting("BrokenGarage refused: ").size(), 1u);
+    press("Home");
+    frame();
+    EXPECT_EQ(active(), game::sceneIndex(SceneId::HomeMenu));
 }
