@@ -43,7 +43,7 @@ TEST_F(Coins, WithNoPointsNeededTheOnlineGateStandsOpen) {
     EXPECT_FALSE(shown("notEnoughPanel"));
     frame();
     EXPECT_EQ(active(), game::sceneIndex(SceneId::PlayWithFriends));
-    EXPECT_EQ(profile->getInt("Multiplayer"), 0);
+    EXPECT_EQ(profile->getInt(game::keys::Multiplayer), 0) << "the private-room mode";
 }
 
 TEST_F(Coins, BelowTheThresholdTheGateStaysShutAndSaysSo) {
