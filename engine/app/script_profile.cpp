@@ -13,12 +13,13 @@ void addProfileCommands(ScriptCommands& commands) {
                      if (args.size() != 3) return nullptr;
                      std::optional<ProfileValue> value = parseValue(args[1], args[2], error);
                      if (!value) return nullptr;
-                     return ScriptAction::once([key = args[0], value = *value](ScriptContext& c) -> std::string {
-                         Profile* profile = c.runtime.service<Profile>();
-                         if (!profile) return "there is no profile";
-                         profile->set(key, value);
-                         return "";
-                     });
+                     return ScriptAction::once(
+                         [key = args[0], value = *value](ScriptContext& c) -> std::string {
+                             Profile* profile = c.runtime.service<Profile>();
+                             if (!profile) return "there is no profile";
+                             profile->set(key, value);
+                             return "";
+                         });
                  });
 }
 

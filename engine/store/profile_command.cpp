@@ -69,7 +69,8 @@ Request parse(const std::vector<std::string>& args, std::string& why) {
     if (expected >= 2) request.key = args[1];
     if (request.command != "set") return request;
 
-    if (std::optional<ProfileValue> value = parseValue(args[2], args[3], why)) request.value = std::move(*value);
+    if (std::optional<ProfileValue> value = parseValue(args[2], args[3], why))
+        request.value = std::move(*value);
     return request;
 }
 

@@ -36,11 +36,13 @@ constexpr std::array<PriceField, showroomCarCount> kPrices = {
     &changeCar::futo,     &changeCar::comet,    &changeCar::vigero,    &changeCar::massacrio,
     &changeCar::phoenix,  &changeCar::surano,   &changeCar::comets};
 constexpr std::array<ObjectField, showroomCarCount> kTags = {
-    &changeCar::bucannerPrice, &changeCar::rapidgtPrice,  &changeCar::zondaPrice,     &changeCar::peyotePrice,
-    &changeCar::pecadorPrice,  &changeCar::stingerPrice,  &changeCar::fasiladePrice,  &changeCar::penumbraPrice,
-    &changeCar::volticPrice,   &changeCar::gauntletPrice, &changeCar::cavalcadePrice, &changeCar::stingerXXLPrice,
-    &changeCar::futoPrice,     &changeCar::cometPrice,    &changeCar::vigeroPrice,    &changeCar::massacPrice,
-    &changeCar::phoenixPrice,  &changeCar::suranoPrice,   &changeCar::cometsPrice};
+    &changeCar::bucannerPrice, &changeCar::rapidgtPrice,   &changeCar::zondaPrice,
+    &changeCar::peyotePrice,   &changeCar::pecadorPrice,   &changeCar::stingerPrice,
+    &changeCar::fasiladePrice, &changeCar::penumbraPrice,  &changeCar::volticPrice,
+    &changeCar::gauntletPrice, &changeCar::cavalcadePrice, &changeCar::stingerXXLPrice,
+    &changeCar::futoPrice,     &changeCar::cometPrice,     &changeCar::vigeroPrice,
+    &changeCar::massacPrice,   &changeCar::phoenixPrice,   &changeCar::suranoPrice,
+    &changeCar::cometsPrice};
 
 // How far the viewpoint stands above the car on show, in world units.
 constexpr float kViewRise = 4.0f;

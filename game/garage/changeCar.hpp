@@ -100,7 +100,7 @@ public:
     engine::Object* suranoPrice = nullptr;
     engine::Object* cometsPrice = nullptr;
 
-    float speed = 100.0f; // nothing reads it
+    float speed = 100.0f;  // nothing reads it
     bool isbought = false; // nothing reads it
 
     // The select label's colours, on the engine's 0-1 colour scale as the showroom's author wrote them:

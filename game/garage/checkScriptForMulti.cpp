@@ -19,15 +19,15 @@ using LockField = engine::Object* checkScriptForMulti::*;
 
 // Showroom order.
 constexpr std::array<LockField, showroomCarCount> kLocks = {
-    &checkScriptForMulti::lockbucaneer,   &checkScriptForMulti::lockrapid,
-    &checkScriptForMulti::lockzondal,     &checkScriptForMulti::lockpeyote,
-    &checkScriptForMulti::lockpecador,    &checkScriptForMulti::lockstinger,
-    &checkScriptForMulti::lockFasilade,   &checkScriptForMulti::lockpenumbra,
-    &checkScriptForMulti::lockvoltic,     &checkScriptForMulti::lockgauntlet,
-    &checkScriptForMulti::lockcavalcade,  &checkScriptForMulti::lockstingerxxl,
-    &checkScriptForMulti::lockfuto,       &checkScriptForMulti::lockcomet,
-    &checkScriptForMulti::lockvigero,     &checkScriptForMulti::lockmassac,
-    &checkScriptForMulti::lockphonenix,   &checkScriptForMulti::locksurano,
+    &checkScriptForMulti::lockbucaneer,  &checkScriptForMulti::lockrapid,
+    &checkScriptForMulti::lockzondal,    &checkScriptForMulti::lockpeyote,
+    &checkScriptForMulti::lockpecador,   &checkScriptForMulti::lockstinger,
+    &checkScriptForMulti::lockFasilade,  &checkScriptForMulti::lockpenumbra,
+    &checkScriptForMulti::lockvoltic,    &checkScriptForMulti::lockgauntlet,
+    &checkScriptForMulti::lockcavalcade, &checkScriptForMulti::lockstingerxxl,
+    &checkScriptForMulti::lockfuto,      &checkScriptForMulti::lockcomet,
+    &checkScriptForMulti::lockvigero,    &checkScriptForMulti::lockmassac,
+    &checkScriptForMulti::lockphonenix,  &checkScriptForMulti::locksurano,
     &checkScriptForMulti::lockcomets};
 
 void show(engine::Object* o, bool on) {

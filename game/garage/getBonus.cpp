@@ -55,7 +55,8 @@ void getBonus::update() {
 
 void getBonus::NextButtonfn() {
     for (engine::Object* o : {FirstText, SecondText, ThirdText, EnterNameField}) show(o, false);
-    if (engine::Profile* profile = runtime().service<engine::Profile>()) profile->setInt(keys::NextClicked, 1);
+    if (engine::Profile* profile = runtime().service<engine::Profile>())
+        profile->setInt(keys::NextClicked, 1);
     for (engine::Object* o : {FourthText, FifthText, SixthText, SevenText, GetCashButton}) show(o, true);
     show(NextButton, false);
 }
@@ -69,8 +70,8 @@ void getBonus::addcash() {
         profile->setInt(keys::isgiven, 1);
         bonus.commit();
     }
-    for (engine::Object* o : {FirstText, SecondText, ThirdText, FourthText, FifthText, SixthText, SevenText,
-                              EnterNameField})
+    for (engine::Object* o :
+         {FirstText, SecondText, ThirdText, FourthText, FifthText, SixthText, SevenText, EnterNameField})
         show(o, false);
     for (engine::Object* o : {EightText, NineText, tenthText, continueButton}) show(o, true);
     show(GetCashButton, false);

@@ -27,9 +27,9 @@ public:
     engine::Object* EightText = nullptr; // after the bonus is paid
     engine::Object* NineText = nullptr;
     engine::Object* tenthText = nullptr;
-    engine::Object* GetCashButton = nullptr; // bound to addcash
-    engine::Object* BuyCarButton = nullptr;  // the showroom's buy button
-    engine::Object* NextButton = nullptr;    // bound to NextButtonfn
+    engine::Object* GetCashButton = nullptr;  // bound to addcash
+    engine::Object* BuyCarButton = nullptr;   // the showroom's buy button
+    engine::Object* NextButton = nullptr;     // bound to NextButtonfn
     engine::Object* CashAddedPanel = nullptr; // holds the first run's texts and buttons
     engine::Object* AllCarsData = nullptr;    // the showroom's car information
     engine::Object* forward = nullptr;        // the showroom's arrows

@@ -18,7 +18,7 @@ class loadingScript;
 // is 0, so the gate stands open.
 class openMultiplayer : public engine::Component {
 public:
-    loadingScript* loading = nullptr;        // nothing uses it
+    loadingScript* loading = nullptr;         // nothing uses it
     engine::Object* notEnoughPanel = nullptr; // online play is not open yet
     engine::Object* closeButton = nullptr;    // notEnoughPanel's close button
     engine::Object* overLapPanel = nullptr;   // covers the online entry while the gate is shut

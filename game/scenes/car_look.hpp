@@ -8,9 +8,9 @@ namespace game {
 
 // Shares of the body box (width, height, length) unless a unit is given.
 struct CarLook {
-    float sportiness = 0.0f;  // 0 for the slowest showroom car's class, 1 for the fastest (from maxSpeed)
-    float cabinLength = 0.5f; // of the length
-    float cabinHeight = 0.4f; // of the height
+    float sportiness = 0.0f;   // 0 for the slowest showroom car's class, 1 for the fastest (from maxSpeed)
+    float cabinLength = 0.5f;  // of the length
+    float cabinHeight = 0.4f;  // of the height
     float cabinShift = -0.05f; // of the length, towards the front when positive
     float noseLength = 0.15f;  // of the length: the front of the lower body that slopes down
     float noseDrop = 0.3f;     // how much of the lower body's height the nose loses at its tip

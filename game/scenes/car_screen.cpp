@@ -52,9 +52,10 @@ CarScreen buildCarScreen(engine::Scene& scene, const std::string& carsPath, cons
                            [changer] { changer->changeScene(); });
     addCoinDisplay(root, rectAt(AnchorPreset::TopRight, {-30, -24}, {260, 64}));
     changeCar* sr = &showroom;
-    s.moreCoins = &menu::button(root, AnchorPreset::TopRight, {-305, -24}, {180, 64}, "+ COINS", "OpenwatchAd",
-                                [sr] { sr->OpenwatchAd(); });
-    s.figures = &addCarFigures(root, rectAt(AnchorPreset::BottomLeft, {24, 24}, {330, 270}), showroom, s.cars);
+    s.moreCoins = &menu::button(root, AnchorPreset::TopRight, {-305, -24}, {180, 64}, "+ COINS",
+                                "OpenwatchAd", [sr] { sr->OpenwatchAd(); });
+    s.figures =
+        &addCarFigures(root, rectAt(AnchorPreset::BottomLeft, {24, 24}, {330, 270}), showroom, s.cars);
     s.panelClosers = addShowroomPanels(scene, showroom, s.cars);
     s.ok = true;
     return s;

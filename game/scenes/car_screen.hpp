@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/scenes/car_catalog.hpp"
-#include "game/shell/KeyButtons.hpp"
 #include "game/scenes/showroom_hall.hpp"
+#include "game/shell/KeyButtons.hpp"
 
 namespace engine {
 class Button;
@@ -27,11 +27,11 @@ struct CarScreen {
     std::string error; // why the screen was refused: names the file and the field
     std::shared_ptr<const std::vector<CarModel>> cars;
     ShowroomHall hall;
-    changeCar* showroom = nullptr; // on the viewpoint; every car in its row
-    engine::Canvas* canvas = nullptr; // the screen's own layer; Left and Right are left to the screen
-    engine::Object* logic = nullptr;  // the screen's loaders and key handlers
-    CarFigures* figures = nullptr;    // its object is the card ("AllCarsData")
-    engine::Button* home = nullptr;   // "changeScene", top left
+    changeCar* showroom = nullptr;       // on the viewpoint; every car in its row
+    engine::Canvas* canvas = nullptr;    // the screen's own layer; Left and Right are left to the screen
+    engine::Object* logic = nullptr;     // the screen's loaders and key handlers
+    CarFigures* figures = nullptr;       // its object is the card ("AllCarsData")
+    engine::Button* home = nullptr;      // "changeScene", top left
     engine::Button* moreCoins = nullptr; // "OpenwatchAd", beside the coin card
     std::vector<engine::Button*> panelClosers; // innermost first, for Escape
 };

@@ -77,7 +77,8 @@ engine::Mesh shellMesh(const CarModel& model) {
     const float roofY = cabinHeight + 0.035f * s.y;
 
     const engine::Mesh lower = engine::makeBox({width, lowerHeight, s.z - noseLength});
-    const engine::Mesh nose = engine::makeWedge({width, lowerHeight, noseLength}, glm::vec4(1.0f), 1.0f - look.noseDrop);
+    const engine::Mesh nose =
+        engine::makeWedge({width, lowerHeight, noseLength}, glm::vec4(1.0f), 1.0f - look.noseDrop);
     const engine::Mesh cabin = engine::makeBox({0.80f * s.x, cabinHeight, cabinLength});
     const engine::Mesh screen = engine::makeWedge({0.80f * s.x, cabinHeight, screenLength});
     const engine::Mesh rear = engine::makeWedge({0.80f * s.x, cabinHeight, rearLength});

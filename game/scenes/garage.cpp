@@ -43,11 +43,13 @@ void addPriceTags(CarScreen& s) {
     const engine::Profile* profile = s.canvas->runtime().service<engine::Profile>();
     for (std::size_t i = 0; i < s.hall.cars.size() && i < showroomCarCount; ++i) {
         const CarModel& car = (*s.cars)[i];
-        engine::Panel& tag = engine::makePanel(s.canvas->object(), rectAt(AnchorPreset::BottomLeft, {0, 0}, {230, 52}),
-                                               menu::card, car.key + "Price");
+        engine::Panel& tag =
+            engine::makePanel(s.canvas->object(), rectAt(AnchorPreset::BottomLeft, {0, 0}, {230, 52}),
+                              menu::card, car.key + "Price");
         tag.cornerRadius = 12.0f;
-        engine::Text& text = engine::makeText(tag.object(), engine::stretch(), std::to_string(car.price) + " COINS",
-                                              28, menu::gold, engine::TextAnchor::MiddleCenter, "Text");
+        engine::Text& text =
+            engine::makeText(tag.object(), engine::stretch(), std::to_string(car.price) + " COINS", 28,
+                             menu::gold, engine::TextAnchor::MiddleCenter, "Text");
         text.bold = true;
         auto& pin = tag.object().addComponent<WorldPin>();
         pin.camera = s.hall.camera;
@@ -73,14 +75,14 @@ GarageScreen buildGarage(engine::Scene& scene, const std::string& carsPath) {
                                         [sr] { sr->ChangeCarPrev(); });
     engine::Button& next = menu::button(root, AnchorPreset::Right, {-30, 0}, {110, 110}, ">", "ChangeCarFor",
                                         [sr] { sr->ChangeCarFor(); });
-    engine::Button& buy = menu::button(root, AnchorPreset::Bottom, {0, 36}, {300, 80}, "BUY", "OpenConfirmPanel",
-                                       [sr] { sr->OpenConfirmPanel(); });
-    engine::Button& select = menu::button(root, AnchorPreset::Bottom, {0, 36}, {300, 80}, "Select", "selectCar",
-                                          [sr] { sr->selectCar(); });
+    engine::Button& buy = menu::button(root, AnchorPreset::Bottom, {0, 36}, {300, 80}, "BUY",
+                                       "OpenConfirmPanel", [sr] { sr->OpenConfirmPanel(); });
+    engine::Button& select = menu::button(root, AnchorPreset::Bottom, {0, 36}, {300, 80}, "Select",
+                                          "selectCar", [sr] { sr->selectCar(); });
     select.label()->color = changeCar::selectColour;
     AllScreenLoaders* loaders = &s.logic->addComponent<AllScreenLoaders>();
-    engine::Button& ready = menu::button(root, AnchorPreset::Bottom, {330, 36}, {240, 80}, "READY", "gotoHome",
-                                         [loaders] { loaders->gotoHome(SceneId::HomeMenu); });
+    engine::Button& ready = menu::button(root, AnchorPreset::Bottom, {330, 36}, {240, 80}, "READY",
+                                         "gotoHome", [loaders] { loaders->gotoHome(SceneId::HomeMenu); });
     ready.object().setActive(false);
     sr->prevButton = &prev;
     sr->nextButton = &next;
@@ -96,7 +98,8 @@ GarageScreen buildGarage(engine::Scene& scene, const std::string& carsPath) {
     bonus.backward = &prev.object();
     bonus.selectCar = &select.object();
     bonus.AllCarsData = &s.figures->object();
-    for (engine::Object* o : {bonus.forward, bonus.backward, bonus.selectCar, bonus.AllCarsData}) o->setActive(false);
+    for (engine::Object* o : {bonus.forward, bonus.backward, bonus.selectCar, bonus.AllCarsData})
+        o->setActive(false);
     g.firstRun = &bonus;
     auto& hideHome = s.logic->addComponent<HiddenWhileShown>();
     hideHome.panel = bonus.CashAddedPanel;

@@ -19,7 +19,8 @@ engine::Object* heading(engine::Object& card, const char* text, const char* name
 }
 
 engine::Object* line(engine::Object& card, int row, const char* text, const char* name) {
-    engine::Text& t = menu::line(card, text, {0, 96.0f - 44.0f * static_cast<float>(row)}, {520, 40}, 24, name);
+    engine::Text& t =
+        menu::line(card, text, {0, 96.0f - 44.0f * static_cast<float>(row)}, {520, 40}, 24, name);
     t.color = menu::white;
     return &t.object();
 }
@@ -33,8 +34,8 @@ engine::Object* stepButton(engine::Object& card, const char* label, const char* 
 } // namespace
 
 getBonus& addFirstRunCard(engine::Object& canvas) {
-    engine::Panel& panel =
-        engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 40}, {580, 400}), menu::card, "CashAddedPanel");
+    engine::Panel& panel = engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 40}, {580, 400}),
+                                             menu::card, "CashAddedPanel");
     panel.cornerRadius = 18.0f;
     engine::Object& card = panel.object();
     getBonus& bonus = card.addComponent<getBonus>();
@@ -43,10 +44,10 @@ getBonus& addFirstRunCard(engine::Object& canvas) {
     bonus.FirstText = heading(card, "WELCOME TO KESTRUNE", "FirstText");
     bonus.SecondText = line(card, 0, "Every driver in the race carries a name.", "SecondText");
     bonus.ThirdText = line(card, 1, "Type yours, then press next.", "ThirdText");
-    engine::Object& entry = engine::makeGroup(card, rectAt(AnchorPreset::Center, {0, -40}, {360, 64}),
-                                              "EnterNameField")
-                                .object();
-    engine::InputField& field = engine::makeInputField(entry, engine::stretch(), "your name", 28, "playerName");
+    engine::Object& entry =
+        engine::makeGroup(card, rectAt(AnchorPreset::Center, {0, -40}, {360, 64}), "EnterNameField").object();
+    engine::InputField& field =
+        engine::makeInputField(entry, engine::stretch(), "your name", 28, "playerName");
     field.object().addComponent<PlayerNameField>().blankWhenUnnamed = true;
     bonus.EnterNameField = &entry;
     bonus.playerName = &field;
@@ -65,9 +66,9 @@ getBonus& addFirstRunCard(engine::Object& canvas) {
     bonus.continueButton = stepButton(card, "CONTINUE", "ContinueButton", [b] { b->ContinueButton(); });
 
     // The name step shows first; the other steps wait for their buttons.
-    for (engine::Object* o : {bonus.FourthText, bonus.FifthText, bonus.SixthText, bonus.SevenText,
-                              bonus.GetCashButton, bonus.EightText, bonus.NineText, bonus.tenthText,
-                              bonus.continueButton})
+    for (engine::Object* o :
+         {bonus.FourthText, bonus.FifthText, bonus.SixthText, bonus.SevenText, bonus.GetCashButton,
+          bonus.EightText, bonus.NineText, bonus.tenthText, bonus.continueButton})
         o->setActive(false);
     bonus.CashAddedPanel = &card;
     return bonus;

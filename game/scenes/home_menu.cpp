@@ -165,8 +165,8 @@ HomeMenuScreen buildHomeMenu(engine::Scene& scene) {
 
     // Escape closes the innermost open panel; on the menu itself it leaves the game, as a phone's back does.
     EscapeBack& back = logic.addComponent<EscapeBack>();
-    back.buttons = {&closeGate, &closeFeedback, &closeHelp, &closeSettings, &closeControls,
-                    quit->getComponent<engine::Button>()};
+    back.buttons = {&closeGate,     &closeFeedback, &closeHelp,
+                    &closeSettings, &closeControls, quit->getComponent<engine::Button>()};
     return s;
 }
 

@@ -202,8 +202,8 @@ engine::Button& addOnlineGatePanel(engine::Scene& scene, openMultiplayer& gate) 
                {620, 90}, 24, "Message")
         .wrap = true;
     openMultiplayer* g = &gate;
-    engine::Button& close =
-        menu::button(c, AnchorPreset::Bottom, {0, 40}, {260, 72}, "OK", "closePanel", [g] { g->closePanel(); });
+    engine::Button& close = menu::button(c, AnchorPreset::Bottom, {0, 40}, {260, 72}, "OK", "closePanel",
+                                         [g] { g->closePanel(); });
     gate.notEnoughPanel = &menu::rootOf(c);
     gate.closeButton = &close.object();
     return close;

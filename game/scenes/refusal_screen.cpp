@@ -15,7 +15,8 @@ void showRefusal(engine::Scene& scene, const std::string& headline, const std::s
     engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
     engine::makePanel(canvas, engine::stretch(), {0.05f, 0.06f, 0.09f, 1.0f}, "Refused");
     engine::makeText(canvas, engine::rectAt(engine::AnchorPreset::Center, {0, 60}, {1100, 200}),
-                     headline + ":\n" + error, 26, glm::vec4(1.0f), engine::TextAnchor::MiddleCenter, "Reason");
+                     headline + ":\n" + error, 26, glm::vec4(1.0f), engine::TextAnchor::MiddleCenter,
+                     "Reason");
     engine::makeButton(
         canvas, engine::rectAt(engine::AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
         [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");

@@ -63,7 +63,8 @@ void CarFigures::update() {
     const engine::Profile* profile = runtime().service<engine::Profile>();
     int standing = ForSale;
     if (profile && isCarOwned(*profile, car))
-        standing = profile->hasKey(keys::playerCar) && profile->getInt(keys::playerCar) == car ? Selected : Owned;
+        standing =
+            profile->hasKey(keys::playerCar) && profile->getInt(keys::playerCar) == car ? Selected : Owned;
     if (car != shownCar || standing != shownStanding) describe(car, standing);
 }
 
@@ -110,8 +111,8 @@ CarFigures& addCarFigures(engine::Object& parent, const engine::UiPlacement& at,
                          engine::TextAnchor::MiddleLeft, "Label");
         figures.values[i] = &engine::makeText(c, rectAt(AnchorPreset::TopRight, {-18, y}, {120, 26}), "", 20,
                                               menu::white, engine::TextAnchor::MiddleRight, "Value");
-        engine::Slider& bar = engine::makeSlider(c, rectAt(AnchorPreset::TopLeft, {18, y - 24}, {294, 12}),
-                                                 0.0f, "Bar");
+        engine::Slider& bar =
+            engine::makeSlider(c, rectAt(AnchorPreset::TopLeft, {18, y - 24}, {294, 12}), 0.0f, "Bar");
         bar.interactable = false;
         bar.fillColor = menu::gold;
         figures.bars[i] = &bar;

@@ -28,10 +28,10 @@ namespace game {
 
 namespace {
 
-constexpr float kSpacing = 12.0f;    // metres between the cars along x
-constexpr float kBaseRadius = 3.0f;  // turntable, metres
+constexpr float kSpacing = 12.0f;   // metres between the cars along x
+constexpr float kBaseRadius = 3.0f; // turntable, metres
 constexpr float kBaseHeight = 0.3f;
-constexpr float kStartYaw = 205.0f;  // degrees: the nose towards the camera, three quarters on
+constexpr float kStartYaw = 205.0f;    // degrees: the nose towards the camera, three quarters on
 constexpr float kLockAboveRoof = 1.5f; // metres
 constexpr float kTagAboveRoof = 0.6f;
 constexpr float kFieldOfView = 16.0f; // degrees, vertical: one car fills the view, its neighbours stay out
@@ -84,7 +84,8 @@ void park(const CarParts& parts) {
 float restingDrop(const CarModel& model) {
     float lowest = 0.0f;
     for (const glm::vec3& w : model.wheelPositions) lowest = std::min(lowest, w.y);
-    return -lowest + model.wheelRadius + model.suspensionDistance * (1.0f - model.suspensionSpring.targetPosition);
+    return -lowest + model.wheelRadius +
+           model.suspensionDistance * (1.0f - model.suspensionSpring.targetPosition);
 }
 
 // A padlock, upright: the holder's z axis points up, so checRotate spins it about the vertical.

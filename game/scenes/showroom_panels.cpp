@@ -60,12 +60,14 @@ std::vector<engine::Button*> addShowroomPanels(engine::Scene& scene, changeCar& 
     offer.cars = std::move(cars);
     offer.text = offerText;
     action(confirm, -150, "BUY", "buyCars", [s] { s->buyCars(); });
-    engine::Button& cancel = action(confirm, 150, "CANCEL", "CloseConfirmPanel", [s] { s->CloseConfirmPanel(); });
+    engine::Button& cancel =
+        action(confirm, 150, "CANCEL", "CloseConfirmPanel", [s] { s->CloseConfirmPanel(); });
     showroom.ConfirmMenu = &menu::rootOf(confirm);
 
     engine::Object& owned = card(scene, "alreadypurchased", "ALREADY YOURS",
                                  "This car is in your garage already: select it and race.", 21);
-    engine::Button& ownedOk = action(owned, 0, "OK", "CloseAlreadypurchased", [s] { s->CloseAlreadypurchased(); });
+    engine::Button& ownedOk =
+        action(owned, 0, "OK", "CloseAlreadypurchased", [s] { s->CloseAlreadypurchased(); });
     showroom.alreadypurchased = &menu::rootOf(owned);
 
     engine::Object& poor = card(scene, "notenoughcash", "NOT ENOUGH COINS",
@@ -80,9 +82,10 @@ std::vector<engine::Button*> addShowroomPanels(engine::Scene& scene, changeCar& 
     engine::Button& notNow = action(offerVideo, 150, "NOT NOW", "ClosewatchAd", [s] { s->ClosewatchAd(); });
     showroom.watchad = &menu::rootOf(offerVideo);
 
-    engine::Object& notReady =
-        card(scene, "NotReadyPanel", "NO VIDEO RIGHT NOW", "No video can be shown at the moment. Try again later.", 23);
-    engine::Button& notReadyOk = action(notReady, 0, "OK", "CloseNotReadyPanel", [s] { s->CloseNotReadyPanel(); });
+    engine::Object& notReady = card(scene, "NotReadyPanel", "NO VIDEO RIGHT NOW",
+                                    "No video can be shown at the moment. Try again later.", 23);
+    engine::Button& notReadyOk =
+        action(notReady, 0, "OK", "CloseNotReadyPanel", [s] { s->CloseNotReadyPanel(); });
     showroom.NotReadyPanel = &menu::rootOf(notReady);
 
     return {&notReadyOk, &notNow, &poorOk, &ownedOk, &cancel};

@@ -8,8 +8,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/ui_builders.hpp"
 #include "game/garage/car_ownership.hpp"
-#include "game/garage/checkScriptForMulti.hpp"
 #include "game/garage/changeCar.hpp"
+#include "game/garage/checkScriptForMulti.hpp"
 #include "game/scenes/menu_screen.hpp"
 #include "game/scenes/refusal_screen.hpp"
 #include "game/shared/scene_ids.hpp"
@@ -30,8 +30,8 @@ SinglePlayerCarScreen buildSinglePlayerCar(engine::Scene& scene, const std::stri
     AllScreenLoaders* loaders = &s.logic->addComponent<AllScreenLoaders>();
     engine::Button& select = menu::button(root, AnchorPreset::Bottom, {0, 36}, {300, 80}, "SELECT",
                                           "TrackSinglePlayer", [loaders] { loaders->TrackSinglePlayer(); });
-    engine::Button& buy = menu::button(root, AnchorPreset::Bottom, {0, 36}, {300, 80}, "BUY", "OpenConfirmPanel",
-                                       [sr] { sr->OpenConfirmPanel(); });
+    engine::Button& buy = menu::button(root, AnchorPreset::Bottom, {0, 36}, {300, 80}, "BUY",
+                                       "OpenConfirmPanel", [sr] { sr->OpenConfirmPanel(); });
     menu::button(root, AnchorPreset::BottomRight, {-30, 36}, {280, 80}, "CHANGE CAR", "gotoHome",
                  [loaders] { loaders->gotoHome(SceneId::Garage); });
 

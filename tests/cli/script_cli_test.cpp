@@ -75,7 +75,8 @@ TEST_F(Cli, AScriptThatFailsOrCannotBeReadSaysWhereAndExitsNonZero) {
     writeScript(script, "expect car zonda\n");
     Result otherCar = run("--headless --scene 9 --script " + script.string() + " " + profile);
     EXPECT_EQ(otherCar.code, 1);
-    EXPECT_NE(otherCar.out.find("script: line 1: the player's car is a bucaneer, not a zonda"), std::string::npos)
+    EXPECT_NE(otherCar.out.find("script: line 1: the player's car is a bucaneer, not a zonda"),
+              std::string::npos)
         << "a fresh profile races the first car: " << otherCar.out;
 
     writeScript(script, "fly away\n");

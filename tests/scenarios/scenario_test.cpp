@@ -48,7 +48,8 @@ TEST_F(Cli, AFreshPlayersFirstRaceEndsWithTheRewardOnTheCoinDisplay) {
         const std::string home = block(r.out, "text: QUICK RACE", "profile: coins");
         EXPECT_NE(home.find("text: " + std::to_string(balance) + "\n"), std::string::npos) << home;
         EXPECT_NE(r.out.find("profile: coins " + std::to_string(balance) + "\n"), std::string::npos) << r.out;
-        EXPECT_NE(result.find("text: Rin\n"), std::string::npos) << "the row carries the name of the first run";
+        EXPECT_NE(result.find("text: Rin\n"), std::string::npos)
+            << "the row carries the name of the first run";
 
         if (run == 0)
             first = r.out;

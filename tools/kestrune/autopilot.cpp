@@ -71,12 +71,13 @@ void addGameScriptCommands(engine::ScriptCommands& commands) {
     commands.add("expect car", "expect car KEY",
                  [](const engine::ScriptArgs& args, std::string&) -> std::unique_ptr<engine::ScriptAction> {
                      if (args.size() != 1) return nullptr;
-                     return std::make_unique<PlayerCarAction>([key = args[0]](engine::Runtime& rt) -> std::string {
-                         const engine::Object* car = playerCarOnScreen(rt);
-                         if (!car) return "there is no player's car on this screen";
-                         if (car->name == key) return "";
-                         return "the player's car is a " + car->name + ", not a " + key;
-                     });
+                     return std::make_unique<PlayerCarAction>(
+                         [key = args[0]](engine::Runtime& rt) -> std::string {
+                             const engine::Object* car = playerCarOnScreen(rt);
+                             if (!car) return "there is no player's car on this screen";
+                             if (car->name == key) return "";
+                             return "the player's car is a " + car->name + ", not a " + key;
+                         });
                  });
 }
 

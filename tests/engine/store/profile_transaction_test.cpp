@@ -38,8 +38,8 @@ TEST_F(ProfileTransactionTest, ATransactionLeftWithoutCommitUndoesItsWritesInMem
         {
             Profile::Transaction change(*profile);
             buy(*profile);
-            profile->setInt("coins", 1);                // a key written twice
-            profile->setFloat("playerName", 2.5f);      // another type over a string
+            profile->setInt("coins", 1);           // a key written twice
+            profile->setFloat("playerName", 2.5f); // another type over a string
             profile->setString("fresh", "not there before");
         }
         EXPECT_EQ(profile->getInt("coins"), 20000);
@@ -129,7 +129,8 @@ TEST_F(ProfileTransactionTest, UnchangedWritesStayFreeAndResetWaitsForTheTransac
 TEST_F(ProfileTransactionTest, ParsedValuesAreSetUnderTheirType) {
     auto profile = Profile::inMemory();
     std::string why;
-    for (auto [type, text] : {std::pair{"int", "-3"}, std::pair{"float", "0.5"}, std::pair{"string", "a b"}}) {
+    for (auto [type, text] :
+         {std::pair{"int", "-3"}, std::pair{"float", "0.5"}, std::pair{"string", "a b"}}) {
         std::optional<ProfileValue> value = parseValue(type, text, why);
         ASSERT_TRUE(value) << why;
         profile->set(type, *value);

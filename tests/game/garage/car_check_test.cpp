@@ -8,7 +8,9 @@ using namespace garagetest;
 namespace {
 
 struct CarCheck : GarageFixture {
-    game::checkScriptForMulti& check() { return *rt.activeScene()->findObjectOfType<game::checkScriptForMulti>(); }
+    game::checkScriptForMulti& check() {
+        return *rt.activeScene()->findObjectOfType<game::checkScriptForMulti>();
+    }
     bool selectShown() { return shown(check().selectCar); }
     bool buyShown() { return shown(check().buyButton); }
     bool lockShown(int car) { return shown(check().lockOf(car)); }
@@ -23,8 +25,9 @@ TEST_F(CarCheck, TheStoredCarShowsSelectWhenOwnedAndBuyWithItsLockWhenNot) {
         int shownCar;
         bool owned;
     };
-    for (const Case& c : {Case{"fresh profile", -1, 0, true}, Case{"stored car 1, rapidgt at 0", 1, 1, true},
-                          Case{"stored car 8 never bought", 8, 8, false}, Case{"an index past the row", 40, 0, true}}) {
+    for (const Case& c :
+         {Case{"fresh profile", -1, 0, true}, Case{"stored car 1, rapidgt at 0", 1, 1, true},
+          Case{"stored car 8 never bought", 8, 8, false}, Case{"an index past the row", 40, 0, true}}) {
         SCOPED_TRACE(c.what);
         profile = engine::Profile::inMemory();
         rt.provide<engine::Profile>(profile.get());

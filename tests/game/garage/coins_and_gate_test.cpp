@@ -18,8 +18,8 @@ struct Coins : GarageFixture {
 
 TEST_F(Coins, EveryScreenWithCoinsShowsTheBalanceMinusSignIncluded) {
     returningPlayer(-1500);
-    for (SceneId id : {SceneId::Garage, SceneId::HomeMenu, SceneId::SinglePlayerTrack, SceneId::SinglePlayerCar,
-                       SceneId::SingleGame}) {
+    for (SceneId id : {SceneId::Garage, SceneId::HomeMenu, SceneId::SinglePlayerTrack,
+                       SceneId::SinglePlayerCar, SceneId::SingleGame}) {
         SCOPED_TRACE(std::string(game::sceneName(id)));
         open(id);
         // In the race it sits on the result panel, which the finish opens.

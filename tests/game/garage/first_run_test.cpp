@@ -35,7 +35,8 @@ struct FirstRun : GarageFixture {
 TEST_F(FirstRun, ANewPlayerNamesThemselfTakesTheBonusAndGetsTheShowroom) {
     open(SceneId::Garage);
     game::getBonus& b = bonus();
-    for (engine::Object* o : {b.FirstText, b.SecondText, b.ThirdText, b.EnterNameField}) EXPECT_TRUE(shown(o));
+    for (engine::Object* o : {b.FirstText, b.SecondText, b.ThirdText, b.EnterNameField})
+        EXPECT_TRUE(shown(o));
     EXPECT_FALSE(shown(b.NextButton)) << "no name yet";
     EXPECT_EQ(field().text(), "") << "a new player's field starts empty, not with the default name";
     EXPECT_EQ(showroomControls(), none);
@@ -62,7 +63,8 @@ TEST_F(FirstRun, ANewPlayerNamesThemselfTakesTheBonusAndGetsTheShowroom) {
     press("addcash");
     EXPECT_EQ(coins(), 10000) << "the bonus sets the balance rather than adding to it";
     EXPECT_EQ(profile->getInt("isgiven"), 1);
-    for (engine::Object* o : {b.FourthText, b.SevenText, b.GetCashButton, b.AllCarsData}) EXPECT_FALSE(shown(o));
+    for (engine::Object* o : {b.FourthText, b.SevenText, b.GetCashButton, b.AllCarsData})
+        EXPECT_FALSE(shown(o));
     for (engine::Object* o : {b.EightText, b.NineText, b.tenthText, b.continueButton}) EXPECT_TRUE(shown(o));
 
     press("ContinueButton");
@@ -93,7 +95,8 @@ TEST_F(FirstRun, AGameClosedAfterTheBonusButBeforeContinueReturnsToTheContinueSt
     open(SceneId::Garage);
     game::getBonus& b = bonus();
     EXPECT_EQ(showroomControls(), all) << "the arrows, buy and select come back at once";
-    for (engine::Object* o : {b.FirstText, b.EnterNameField, b.NextButton, b.GetCashButton}) EXPECT_FALSE(shown(o));
+    for (engine::Object* o : {b.FirstText, b.EnterNameField, b.NextButton, b.GetCashButton})
+        EXPECT_FALSE(shown(o));
     // Without the continue step the first run could never end, and the showroom never take its controls.
     EXPECT_TRUE(shown(b.continueButton));
     EXPECT_TRUE(shown(b.EightText));

@@ -24,7 +24,9 @@ struct Showroom : GarageFixture {
     bool selectShown() { return shown(showroom().selectButton); }
     bool lockShown(int car) { return shown(showroom().lockOf(car)); }
     bool tagShown(int car) { return shown(showroom().priceTagOf(car)); }
-    engine::Text& selectLabel() { return *showroom().selectButton->getComponentInChildren<engine::Text>(true); }
+    engine::Text& selectLabel() {
+        return *showroom().selectButton->getComponentInChildren<engine::Text>(true);
+    }
 };
 
 // Stands in for the ads' AdManager: counts the videos asked for.
@@ -129,8 +131,8 @@ TEST_F(Showroom, BrowsingStopsAtBothEndsAndEveryPressClosesThePanels) {
     ASSERT_TRUE(shown(showroom().notenoughcash));
     showroom().ChangeCarFor();
     EXPECT_EQ(showroom().currentCar, last) << "no wrap-around at the last car";
-    for (engine::Object* panel : {showroom().readyButton, showroom().alreadypurchased, showroom().notenoughcash,
-                                  showroom().ConfirmMenu})
+    for (engine::Object* panel : {showroom().readyButton, showroom().alreadypurchased,
+                                  showroom().notenoughcash, showroom().ConfirmMenu})
         EXPECT_FALSE(shown(panel)) << panel->name;
     EXPECT_EQ(selectLabel().text, "Select");
     EXPECT_EQ(selectLabel().color, game::changeCar::selectColour);
@@ -183,7 +185,8 @@ TEST_F(Showroom, WhileTheFirstRunHoldsTheControlsBrowsingChangesNoPurchaseObject
         press("ChangeCarFor");
         frame();
         EXPECT_EQ(s.currentCar, car);
-        EXPECT_EQ(s.transform().position(), s.cars[car]->transform.position() + glm::vec3(0.0f, 4.0f, -25.0f));
+        EXPECT_EQ(s.transform().position(),
+                  s.cars[car]->transform.position() + glm::vec3(0.0f, 4.0f, -25.0f));
         EXPECT_TRUE(prevEnabled());
         EXPECT_EQ(nextEnabled(), car != 18);
     }
