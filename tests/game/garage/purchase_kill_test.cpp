@@ -85,12 +85,13 @@ TEST_F(PurchaseKill, AKilledPurchaseLeavesTheCarAndItsPriceTogetherOrNeither) {
         }
         close(ready[1]);
         char go = 0;
-        ASSERT_EQ(read(ready[0], &go, 1), 1) << "the child could not open the showroom";
+        const bool opened = read(ready[0], &go, 1) == 1;
         close(ready[0]);
-        usleep(static_cast<useconds_t>(delayMicroseconds(pick)));
-        kill(child, SIGKILL);
+        if (opened) usleep(static_cast<useconds_t>(delayMicroseconds(pick)));
+        kill(child, SIGKILL); // whatever happened, no child outlives its round
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(opened) << "the child could not open the showroom: exit " << WEXITSTATUS(status);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
 
         auto file = engine::Profile::open(path, rt.log());
