@@ -112,9 +112,9 @@ void checkTown(const std::string& text) {
         checkRefusal(c.error, "low_poly_city.json");
         return;
     }
-    mustHold(!c.streets.empty() && c.streets.size() <= 64, "streets are counted");
+    mustHold(!c.streets.empty() && c.streets.size() <= 32, "streets are counted");
     for (const game::CityStreet& s : c.streets) {
-        mustHold(s.points.size() >= 2 && s.points.size() <= 64 && s.width > 0,
+        mustHold(s.points.size() >= 2 && s.points.size() <= 32 && s.width > 0,
                  "a street has points and a width");
         for (const glm::vec3& p : s.points) mustHold(finite(p), "street points are finite");
     }

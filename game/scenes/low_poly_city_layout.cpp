@@ -17,11 +17,13 @@ using namespace ranges;
 
 namespace {
 
-constexpr std::size_t kMostStreets = 64;
-constexpr std::size_t kMostStreetPoints = 64;
+// The scenery is laid metre by metre along every street and each piece is kept clear of every street and
+// of the pieces before it, so the work grows with the square of these: at their limits a town still builds
+// in a few seconds (the shipped town has 2 km of streets).
+constexpr std::size_t kMostStreets = 32;
+constexpr std::size_t kMostStreetPoints = 32;
+constexpr double kMostStreetLength = 10000.0; // metres, all streets together
 constexpr std::size_t kMostCheckpoints = 999;
-// The scenery is laid metre by metre along every street, so the town's streets together stay within this.
-constexpr double kMostStreetLength = 100000.0; // metres
 // The ground spans at most the whole world.
 constexpr NumberRange kGroundSize = NumberRange::positiveUpTo(20000.0);
 

@@ -21,7 +21,7 @@ constexpr std::size_t kMostColours = 256;
 constexpr NumberRange kStep = NumberRange::fromBelow(1.0, 1000.0); // metres
 constexpr NumberRange kParkArea = NumberRange::between(1.0, 1e6);  // square metres per tree tried
 constexpr NumberRange kFloors = NumberRange::between(1, 100);
-constexpr NumberRange kMostTrees = NumberRange::between(0, 10000);
+constexpr NumberRange kMostTrees = NumberRange::between(0, 1000); // each one is kept clear of all before it
 
 void readColours(JsonObject& palette, const char* field, std::vector<glm::vec4>& out) {
     const nlohmann::json* list = palette.list(field, Need::Required, 1, kMostColours);

@@ -20,7 +20,7 @@ struct TrackSample {
 
 // Every piece of road, wall and waypoint is laid per sample, so a loop gets at most this many: a longer
 // one is sampled more coarsely than asked.
-inline constexpr std::size_t kMostTrackSamples = 20000;
+inline constexpr std::size_t kMostTrackSamples = 10000;
 
 // Samples about every `spacing` metres, at least 3; none for fewer than 3 points or a loop of no (or no
 // finite) length.
