@@ -10,7 +10,7 @@ class Scene;
 namespace game {
 
 // Logs "<scene> refused: <reason>" as an error and fills the scene with a panel: the heading over the
-// reason (object "Reason") and a HOME button (object "Home") that loads the home menu.
+// reason (object "Reason") and a HOME button (object "changeScene", Escape too) back to the home menu.
 void showRefusal(engine::Scene& scene, const std::string& sceneName, const std::string& heading,
                  const std::string& reason);
 

@@ -252,7 +252,7 @@ TEST(ContentRefusals, ARefusedWorldShowsTheReasonAndAWayHome) {
         engine::Object* reason = world.scene->find("Reason");
         ASSERT_NE(reason, nullptr);
         EXPECT_NE(reason->getComponent<engine::Text>()->text.find(line), std::string::npos);
-        EXPECT_NE(world.scene->find("Home"), nullptr);
+        EXPECT_NE(world.scene->find("changeScene"), nullptr);
         EXPECT_EQ(world.scene->findObjectOfType<game::Drive>(), nullptr) << "no car is placed";
         world.frames(5); // and nothing breaks while the refusal is shown
     }

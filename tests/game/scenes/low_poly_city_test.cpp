@@ -154,7 +154,7 @@ TEST_F(BrokenCatalog, IsRefusedWithTheReasonAndNoCarIsPlaced) {
     EXPECT_TRUE(world.sink->contains("LowPolyCity refused: " + city.error));
     EXPECT_EQ(world.scene->findObjectOfType<game::Drive>(), nullptr);
     EXPECT_NE(world.scene->find("Reason"), nullptr) << "the player is told why";
-    EXPECT_NE(world.scene->find("Home"), nullptr);
+    EXPECT_NE(world.scene->find("changeScene"), nullptr);
     world.frames(5); // and nothing breaks while the refusal is shown
 }
 
