@@ -6,6 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "engine/app/settings.hpp"
+#include "engine/core/content_folder.hpp"
+#include "engine/core/log.hpp"
 
 #include "game/scenes/car_catalog.hpp"
 #include "game/scenes/low_poly_city_layout.hpp"
@@ -13,6 +20,7 @@
 #include "game/scenes/town_look.hpp"
 #include "game/scenes/track_layout.hpp"
 #include "game/scenes/track_sampling.hpp"
+#include "game/shared/setting_keys.hpp"
 
 namespace kestrune_fuzz {
 
@@ -139,6 +147,34 @@ void checkLook(const std::string& text) {
              "buildings and trees have colours to draw");
 }
 
+// The settings reader takes paths: the bytes go to a file of this process's own.
+const std::string& settingsScratch() {
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("kestrune-fuzz-settings-" + std::to_string(getpid()) + ".json"))
+                                        .string();
+    return path;
+}
+
+// As the user's file over the shipped defaults, and as the defaults themselves: every value kept passes its
+// kind's check, and every problem is one warning line.
+void checkSettings(const std::string& text) {
+    std::ofstream(settingsScratch(), std::ios::binary | std::ios::trunc) << text;
+    const std::string shipped = engine::contentFile("settings.json");
+    for (const auto& [defaults, user] :
+         {std::pair{shipped, settingsScratch()}, std::pair{settingsScratch(), std::string()}}) {
+        engine::Log log;
+        auto sink = std::make_shared<engine::MemorySink>();
+        log.addSink(sink);
+        const engine::Settings s = engine::loadSettings(game::settings::schema, defaults, user, log);
+        for (const engine::SettingRule& rule : game::settings::schema)
+            mustHold(engine::settingExpectation(rule.kind, s.get(rule.key)).empty(),
+                     "a kept setting passes its check");
+        for (const engine::MemorySink::Entry& e : sink->entries())
+            mustHold(e.line.rfind("settings: ", 0) == 0 && e.line.find('\n') == std::string::npos,
+                     "a settings problem is one line");
+    }
+}
+
 } // namespace
 
 void readAsEveryContentFile(std::string_view bytes) {
@@ -148,6 +184,7 @@ void readAsEveryContentFile(std::string_view bytes) {
     checkTrack(text);
     checkTown(text);
     checkLook(text);
+    checkSettings(text);
 }
 
 std::vector<std::string> contentSeedFiles(const std::string& sourceTree) {

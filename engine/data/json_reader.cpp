@@ -77,7 +77,7 @@ const char* countWord(std::size_t n) {
 } // namespace
 
 std::string quoted(std::string_view text) {
-    return shortened(Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace));
+    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool NumberRange::contains(double v) const {
@@ -135,7 +135,8 @@ void JsonFile::fail(std::string_view object, std::string_view field, std::string
     if (!problem.empty()) return;
     problem = fileName + ": ";
     if (!object.empty()) problem.append(object).append(": ");
-    problem.append("field \"").append(field).append("\" ").append(what);
+    // A field's name may come from the file itself (a key that is no setting): escaped, it stays one line.
+    problem.append("field ").append(quoted(field)).append(" ").append(what);
 }
 
 void JsonFile::failFile(std::string_view what) {

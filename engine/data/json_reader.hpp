@@ -46,7 +46,7 @@ struct NumberRange {
 
 enum class Need { Required, Optional };
 
-// A text as messages show it: in double quotes, escaped so it stays on one line, cut short when long.
+// A text as messages show it: in double quotes, escaped so that it stays on one line.
 std::string quoted(std::string_view text);
 
 // One data file and its first problem. Later problems are dropped: they are mostly echoes of the first.
