@@ -257,3 +257,10 @@ TEST(NumberRanges, SayWhatTheyAccept) {
     EXPECT_FALSE(NumberRange::positive().contains(0.0));
     EXPECT_FALSE(NumberRange::any().contains(std::nan("")));
 }
+
+TEST(JsonReader, FieldNamesFromTheFileStayOnOneLine) {
+    JsonFile file("settings.json");
+    file.fail("", "store\nPage \"x\"", "is no setting");
+    EXPECT_EQ(file.error(), "settings.json: field \"store\\nPage \\\"x\\\"\" is no setting");
+    EXPECT_EQ(engine::quoted("fu\nto"), "\"fu\\nto\"");
+}
