@@ -80,6 +80,22 @@ private:
     std::string problem;
 };
 
+// Parses `text` under the name `fileName`, or loads the file `path`, and returns what `read(file, doc)` makes
+// of it. A text that does not parse reads as null, its problem already the file's, so that `read` hands
+// back the refusal in the loader's own result.
+template <class Read> auto readJsonText(std::string_view text, const std::string& fileName, Read&& read) {
+    JsonFile file(fileName);
+    nlohmann::json doc;
+    file.parse(text, doc);
+    return read(file, doc);
+}
+template <class Read> auto readJsonFile(const std::string& path, Read&& read) {
+    JsonFile file(path);
+    nlohmann::json doc;
+    file.load(doc);
+    return read(file, doc);
+}
+
 // One object of a file, named in messages by its label ("car 3 \"peyote\"", "ramp"; none at the top
 // level), its fields shown under a prefix inside nested objects ("wheel.radius").
 //

@@ -119,17 +119,11 @@ CityLayout readCityLayout(engine::JsonFile& file, const json& doc) {
 } // namespace
 
 CityLayout parseCityLayout(std::string_view text, const std::string& fileName) {
-    engine::JsonFile file(fileName);
-    json doc;
-    file.parse(text, doc); // a file that did not parse reads as nothing, and its problem is the result's
-    return readCityLayout(file, doc);
+    return engine::readJsonText(text, fileName, readCityLayout);
 }
 
 CityLayout loadCityLayout(const std::string& path) {
-    engine::JsonFile file(path);
-    json doc;
-    file.load(doc); // a file that did not parse reads as nothing, and its problem is the result's
-    return readCityLayout(file, doc);
+    return engine::readJsonFile(path, readCityLayout);
 }
 
 std::string defaultCityLayoutPath() {

@@ -72,17 +72,11 @@ RaceWorldFile readRaceWorldFile(engine::JsonFile& file, const json& doc) {
 } // namespace
 
 RaceWorldFile parseRaceWorldFile(std::string_view text, const std::string& fileName) {
-    engine::JsonFile file(fileName);
-    json doc;
-    file.parse(text, doc);
-    return readRaceWorldFile(file, doc);
+    return engine::readJsonText(text, fileName, readRaceWorldFile);
 }
 
 RaceWorldFile loadRaceWorldFile(const std::string& path) {
-    engine::JsonFile file(path);
-    json doc;
-    file.load(doc);
-    return readRaceWorldFile(file, doc);
+    return engine::readJsonFile(path, readRaceWorldFile);
 }
 
 std::string defaultRaceWorldPath() {

@@ -113,17 +113,11 @@ TownLook readTownLook(engine::JsonFile& file, const nlohmann::json& doc) {
 } // namespace
 
 TownLook parseTownLook(const std::string& text, const std::string& fileName) {
-    engine::JsonFile file(fileName);
-    nlohmann::json doc;
-    file.parse(text, doc); // a file that did not parse reads as nothing, and its problem is the result's
-    return readTownLook(file, doc);
+    return engine::readJsonText(text, fileName, readTownLook);
 }
 
 TownLook loadTownLook(const std::string& path) {
-    engine::JsonFile file(path);
-    nlohmann::json doc;
-    file.load(doc); // a file that did not parse reads as nothing, and its problem is the result's
-    return readTownLook(file, doc);
+    return engine::readJsonFile(path, readTownLook);
 }
 
 } // namespace game

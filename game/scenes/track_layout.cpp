@@ -89,17 +89,15 @@ bool readTrackLayout(engine::JsonFile& file, const json& doc, TrackLayout& out, 
 
 bool parseTrackLayout(std::string_view text, const std::string& fileName, TrackLayout& out,
                       std::string& error) {
-    engine::JsonFile file(fileName);
-    json doc;
-    file.parse(text, doc);
-    return readTrackLayout(file, doc, out, error);
+    return engine::readJsonText(text, fileName, [&](engine::JsonFile& file, const json& doc) {
+        return readTrackLayout(file, doc, out, error);
+    });
 }
 
 bool loadTrackLayout(const std::string& path, TrackLayout& out, std::string& error) {
-    engine::JsonFile file(path);
-    json doc;
-    file.load(doc);
-    return readTrackLayout(file, doc, out, error);
+    return engine::readJsonFile(path, [&](engine::JsonFile& file, const json& doc) {
+        return readTrackLayout(file, doc, out, error);
+    });
 }
 
 } // namespace game

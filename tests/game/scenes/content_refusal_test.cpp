@@ -34,35 +34,35 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// The name each kind is read under: the world's own folder holds its circuits.
-std::string nameOf(Kind kind) {
+// The shipped file each kind breaks (under content/), and the name it is read under: the world's own
+// folder holds its circuits.
+struct KindFiles {
+    const char* shipped;
+    bool underItsOwnPath;
+};
+KindFiles filesOf(Kind kind) {
     switch (kind) {
     case Kind::Cars:
-        return "cars.json";
+        return {"cars.json", false};
     case Kind::World:
-        return game::defaultRaceWorldPath();
+        return {"tracks/race_world.json", true};
     case Kind::Track:
-        return "race_town.json";
+        return {"tracks/race_town.json", false};
     case Kind::Town:
     case Kind::Look:
-        return "low_poly_city.json";
+        return {"low_poly_city.json", false};
     }
     return {};
 }
 
+std::string nameOf(Kind kind) {
+    const KindFiles f = filesOf(kind);
+    return f.underItsOwnPath ? game::contentPath(f.shipped)
+                             : std::filesystem::path(f.shipped).filename().string();
+}
+
 std::string shippedText(Kind kind) {
-    switch (kind) {
-    case Kind::Cars:
-        return readFile(game::defaultCarCatalogPath());
-    case Kind::World:
-        return readFile(game::defaultRaceWorldPath());
-    case Kind::Track:
-        return readFile(game::contentPath("tracks/race_town.json"));
-    case Kind::Town:
-    case Kind::Look:
-        return readFile(game::defaultCityLayoutPath());
-    }
-    return {};
+    return readFile(game::contentPath(filesOf(kind).shipped));
 }
 
 // The loader's refusal, or "" when it accepts the text.
