@@ -68,28 +68,21 @@ std::string shippedText(Kind kind) {
 // The loader's refusal, or "" when it accepts the text.
 std::string refusal(Kind kind, const std::string& text) {
     const std::string name = nameOf(kind);
+    auto why = [](const auto& result) { return result.ok ? std::string() : result.error; };
     switch (kind) {
-    case Kind::Cars: {
-        const game::CarCatalog c = game::parseCarCatalog(text, name);
-        return c.ok ? "" : c.error;
-    }
-    case Kind::World: {
-        const game::RaceWorldFile w = game::parseRaceWorldFile(text, name);
-        return w.ok ? "" : w.error;
-    }
+    case Kind::Cars:
+        return why(game::parseCarCatalog(text, name));
+    case Kind::World:
+        return why(game::parseRaceWorldFile(text, name));
     case Kind::Track: {
         game::TrackLayout layout;
         std::string error;
         return game::parseTrackLayout(text, name, layout, error) ? "" : error;
     }
-    case Kind::Town: {
-        const game::CityLayout c = game::parseCityLayout(text, name);
-        return c.ok ? "" : c.error;
-    }
-    case Kind::Look: {
-        const game::TownLook l = game::parseTownLook(text, name);
-        return l.ok ? "" : l.error;
-    }
+    case Kind::Town:
+        return why(game::parseCityLayout(text, name));
+    case Kind::Look:
+        return why(game::parseTownLook(text, name));
     }
     return "no such kind";
 }
