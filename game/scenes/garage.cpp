@@ -113,7 +113,9 @@ GarageScreen buildGarage(engine::Scene& scene, const std::string& carsPath) {
 
 void buildGarageScene(engine::Scene& scene) {
     const GarageScreen g = buildGarage(scene);
-    if (!g.stage.ok) showRefusal(scene, "The showroom cannot open", g.stage.error);
+    if (!g.stage.ok)
+        showRefusal(scene, std::string(sceneName(SceneId::Garage)),
+                    "The showroom cannot open:", g.stage.error);
 }
 
 } // namespace game

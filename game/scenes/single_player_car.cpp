@@ -48,7 +48,9 @@ SinglePlayerCarScreen buildSinglePlayerCar(engine::Scene& scene, const std::stri
 
 void buildSinglePlayerCarScene(engine::Scene& scene) {
     const SinglePlayerCarScreen r = buildSinglePlayerCar(scene);
-    if (!r.stage.ok) showRefusal(scene, "The car check cannot open", r.stage.error);
+    if (!r.stage.ok)
+        showRefusal(scene, std::string(sceneName(SceneId::SinglePlayerCar)),
+                    "The car check cannot open:", r.stage.error);
 }
 
 } // namespace game

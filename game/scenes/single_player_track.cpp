@@ -19,6 +19,7 @@
 #include "game/race/trackSelection.hpp"
 #include "game/scenes/coin_display.hpp"
 #include "game/scenes/race_world.hpp"
+#include "game/scenes/refusal_screen.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/shell/EscapeBack.hpp"
 #include "game/shell/SceneChanger.hpp"
@@ -199,17 +200,7 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
 
 void buildSinglePlayerTrackScene(engine::Scene& scene) {
     const SinglePlayerTrackResult r = buildSinglePlayerTrack(scene);
-    if (r.ok) return;
-    engine::Runtime* rt = &scene.runtime();
-    rt->log().error("SinglePlayerTrack refused: " + r.error);
-    engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
-    engine::makeText(canvas, rectAt(AnchorPreset::Center, {0, 60}, {1100, 200}),
-                     "The tracks cannot be shown:\n" + r.error, 26, kWhite, engine::TextAnchor::MiddleCenter,
-                     "Reason");
-    SceneChanger* changer = &scene.createObject("Loaders").addComponent<SceneChanger>();
-    engine::makeButton(
-        canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [changer] { changer->changeScene(); }, "changeScene");
+    if (!r.ok) showRefusal(scene, "SinglePlayerTrack", "The tracks cannot be shown:", r.error);
 }
 
 } // namespace game

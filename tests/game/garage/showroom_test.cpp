@@ -264,14 +264,14 @@ TEST_F(Showroom, ARefusedCatalogShowsWhyAndTheWayHomeInsteadOfAHalfShowroom) {
     scene(20, "BrokenGarage", [](engine::Scene& s) {
         const game::GarageScreen g = game::buildGarage(s, "/no/such/cars.json");
         EXPECT_FALSE(g.stage.ok);
-        if (!g.stage.ok) game::showRefusal(s, "The showroom cannot open", g.stage.error);
+        if (!g.stage.ok) game::showRefusal(s, "BrokenGarage", "The showroom cannot open:", g.stage.error);
     });
     rt.loadSceneImmediately(20);
     frame();
     EXPECT_EQ(rt.activeScene()->findObjectOfType<game::changeCar>(), nullptr);
     EXPECT_NE(text("Reason").find("/no/such/cars.json"), std::string::npos) << text("Reason");
     EXPECT_EQ(linesStarting("BrokenGarage refused: ").size(), 1u);
-    press("Home");
+    press("changeScene");
     frame();
     EXPECT_EQ(active(), game::sceneIndex(SceneId::HomeMenu));
 }
