@@ -17,6 +17,7 @@
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/car_template.hpp"
+#include "game/scenes/coin_display.hpp"
 #include "game/scenes/driving_controls.hpp"
 #include "game/scenes/object_templates.hpp"
 #include "game/scenes/race_hud.hpp"
@@ -160,6 +161,7 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
     panel.cornerRadius = 16.0f;
     engine::Object& p = panel.object();
     bigText(p, "RACE OVER", "Heading", 40, {1, 1, 1, 0.8f}, {0, 170});
+    addCoinDisplay(p, rectAt(AnchorPreset::TopRight, {-16, -16}, {220, 56})); // the balance, reward included
     monitor.firstText = &hiddenText(p, "1ST PLACE!", "FirstText", 64, kGold, {0, 95});
     monitor.secondText = &hiddenText(p, "2ND PLACE", "SecondText", 64, kWhite, {0, 95});
     monitor.thirdText = &hiddenText(p, "3RD PLACE", "ThirdText", 64, {0.85f, 0.6f, 0.4f, 1}, {0, 95});
