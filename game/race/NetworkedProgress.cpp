@@ -16,7 +16,6 @@ namespace game {
 void NetworkedProgress::start() {
     view = networkViewOf(object());
     if (engine::Object* body = object().child(0)) counter = body->getComponent<checkpointManager>();
-    monitor = scene().findObjectOfType<raceMonitor>();
     if (!view || !counter) return;
     if (!isRemoteCopy(object())) return;
     counter->setEnabled(false); // the owner counts; the triggers this copy crosses here do not
@@ -34,15 +33,12 @@ void NetworkedProgress::heard(std::int32_t lap, std::int32_t checkPoint, float r
     counter->nextCheckPoint = checkPoint + 1;
 }
 
-// Before the tags report after the frame: the pass's time becomes race time here too, the figure every
-// other client gets.
 void NetworkedProgress::update() {
     if (!view || !counter || !view->isMine()) return;
     if (counter->lap == sentLap && counter->checkPoint == sentCheckPoint) return;
     if (sentLap >= raceMonitor::totallaps + 1) return; // finished: what it does behind the line is nobody's
     sentLap = counter->lap;
     sentCheckPoint = counter->checkPoint;
-    if (monitor) counter->timeEntered = monitor->raceTimeAt(counter->timeEntered);
     view->rpc(rpc::CheckPointPassed, engine::net::RpcTarget::Others,
               {counter->lap, counter->checkPoint, counter->timeEntered});
 }

@@ -14,7 +14,6 @@ class NetworkView;
 namespace game {
 
 class checkpointManager;
-class raceMonitor;
 
 class NetworkedProgress : public engine::Component {
 public:
@@ -25,7 +24,6 @@ private:
     void heard(std::int32_t lap, std::int32_t checkPoint, float raceTime);
     engine::net::NetworkView* view = nullptr;
     checkpointManager* counter = nullptr;
-    raceMonitor* monitor = nullptr;
     std::int32_t sentLap = 0;
     std::int32_t sentCheckPoint = -1;
 };

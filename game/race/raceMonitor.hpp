@@ -144,10 +144,7 @@ public:
     void showOnlineFinish(int place) override;
     void markFinished(int actorNumber) override;
     void showCheckpointCounter(const engine::Object& car) override;
-    // Seconds of this client's race clock at a moment of the game clock (now, for raceTime): from the end of
-    // the countdown; 0 before it.
-    float raceTimeAt(double gameClock) const;
-    bool raceStarted() const { return raceStartedAt >= 0.0; }
+    // Seconds of this client's race clock: from the end of its countdown; 0 before.
     float raceTime() const;
 
 private:

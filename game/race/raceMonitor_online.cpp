@@ -77,12 +77,8 @@ raceMonitor::playerData* raceMonitor::playerEntry(int actorNumber) {
     return &playerdata[index];
 }
 
-float raceMonitor::raceTimeAt(double gameClock) const {
-    return raceStartedAt < 0.0 ? 0.0f : static_cast<float>(gameClock - raceStartedAt);
-}
-
 float raceMonitor::raceTime() const {
-    return raceTimeAt(time().time);
+    return raceStartedAt < 0.0 ? 0.0f : static_cast<float>(time().time - raceStartedAt);
 }
 
 // Seated by actor number: slot (actor - 1). The countdown waits for the master's "StartGame".

@@ -7,10 +7,6 @@ class Scene;
 
 namespace game {
 
-// Scene 2: the showroom comes here; for now it leads on to the home menu, as the showroom's ready will.
-void buildGaragePlaceholder(engine::Scene& scene);
-// Scene 6: the quick race's car check; it already leads on to the track selection.
-void buildSinglePlayerCarPlaceholder(engine::Scene& scene);
 // Scene 10: the career's level selection.
 void buildCheckPointTrackPlaceholder(engine::Scene& scene);
 // Scene 12: a career level.

@@ -8,11 +8,14 @@
 #include "engine/core/scene.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/input_field.hpp"
-#include "game/garage/coinManager.hpp"
+#include "game/garage/car_ownership.hpp"
+#include "game/garage/checkScriptForMulti.hpp"
 #include "game/online/launchManager.hpp"
 #include "game/scenes/car_catalog.hpp"
+#include "game/scenes/coin_display.hpp"
 #include "game/scenes/menu_screen.hpp"
 #include "game/shared/profile_keys.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/shell/AllScreenLoaders.hpp"
 #include "game/shell/EscapeBack.hpp"
 
@@ -23,25 +26,17 @@ namespace {
 using engine::AnchorPreset;
 using engine::rectAt;
 
-// The stored car's name, for the car spot.
-std::string chosenCarName(engine::Scene& scene) {
+// The stored car, as the race will take it: the first car when none is stored or the index is no car's.
+int chosenCar(engine::Scene& scene) {
     const engine::Profile* profile = scene.runtime().service<engine::Profile>();
     const int index = profile && profile->hasKey(keys::playerCar) ? profile->getInt(keys::playerCar) : 0;
-    const CarCatalog catalog = loadCarCatalog(defaultCarCatalogPath());
-    if (!catalog.ok || index < 0 || index >= static_cast<int>(catalog.cars.size())) return "your car";
-    return catalog.cars[static_cast<std::size_t>(index)].name;
+    return index >= 0 && index < showroomCarCount ? index : 0;
 }
 
-void addCoins(engine::Object& canvas) {
-    engine::Panel& purse = engine::makePanel(canvas, rectAt(AnchorPreset::TopRight, {-20, -24}, {240, 64}),
-                                             menu::card, "CoinPanel");
-    purse.cornerRadius = 12.0f;
-    engine::makeText(purse.object(), rectAt(AnchorPreset::Left, {16, 0}, {100, 44}), "COINS", 22, menu::dim,
-                     engine::TextAnchor::MiddleLeft, "CoinLabel");
-    engine::makeText(purse.object(), rectAt(AnchorPreset::Right, {-16, 0}, {140, 44}), "0", 30, menu::gold,
-                     engine::TextAnchor::MiddleRight, "coins")
-        .bold = true;
-    purse.object().addComponent<coinManager>();
+std::string carName(int index) {
+    const CarCatalog catalog = loadCarCatalog(defaultCarCatalogPath());
+    if (!catalog.ok || index >= static_cast<int>(catalog.cars.size())) return "your car";
+    return catalog.cars[static_cast<std::size_t>(index)].name;
 }
 
 // Where the room server is and, when this game hosts it, what friends type; a field for another address.
@@ -65,8 +60,10 @@ void addServerRow(engine::Object& canvas, launchManager& lobby) {
                  [l, field] { l->useServerAddress(field->text()); });
 }
 
-void addNameAndCar(engine::Scene& scene, engine::Object& canvas, launchManager& lobby, PlayWithFriendsScreen& s) {
+void addNameAndCar(engine::Scene& scene, engine::Object& canvas, launchManager& lobby, AllScreenLoaders& loaders,
+                   PlayWithFriendsScreen& s) {
     launchManager* l = &lobby;
+    AllScreenLoaders* garage = &loaders;
     engine::makeText(canvas, rectAt(AnchorPreset::Center, {-420, 150}, {200, 50}), "YOUR NAME", 22, menu::dim,
                      engine::TextAnchor::MiddleRight, "NameLabel");
     engine::InputField& name = engine::makeInputField(
@@ -75,12 +72,25 @@ void addNameAndCar(engine::Scene& scene, engine::Object& canvas, launchManager& 
     name.onEndEdit.addListener([l](const std::string& text) { l->SetName(text); });
     lobby.playerName = &name;
 
-    // The car check of the online screens (the garage's checkScriptForMulti) belongs in this spot.
-    engine::Panel& car = engine::makePanel(canvas, rectAt(AnchorPreset::Center, {300, 150}, {360, 70}),
+    // The car check: the stored car is the one the race takes; owned, it may be changed in the garage,
+    // otherwise it is locked until bought there.
+    const int index = chosenCar(scene);
+    engine::Panel& car = engine::makePanel(canvas, rectAt(AnchorPreset::Center, {330, 150}, {440, 70}),
                                            menu::card, "AllcarData");
     car.cornerRadius = 12.0f;
-    engine::makeText(car.object(), rectAt(AnchorPreset::Center, {0, 0}, {340, 56}),
-                     "CAR: " + chosenCarName(scene), 24, menu::white, engine::TextAnchor::MiddleCenter, "CarName");
+    engine::makeText(car.object(), rectAt(AnchorPreset::Left, {14, 0}, {200, 56}), carName(index), 24, menu::white,
+                     engine::TextAnchor::MiddleLeft, "CarName");
+    engine::Button& change = menu::button(car.object(), AnchorPreset::Right, {-10, 0}, {200, 54}, "CHANGE CAR",
+                                          "gotoHome", [garage] { garage->gotoHome(SceneId::Garage); });
+    engine::Text& notOwned = engine::makeText(car.object(), rectAt(AnchorPreset::Right, {-10, 0}, {210, 54}),
+                                              "BUY IT IN THE GARAGE", 18, menu::gold,
+                                              engine::TextAnchor::MiddleCenter, "buyButton");
+    engine::Text& lock = engine::makeText(car.object(), rectAt(AnchorPreset::Left, {160, 0}, {70, 56}), "LOCKED",
+                                          16, menu::dim, engine::TextAnchor::MiddleCenter, "Lock");
+    auto& check = car.object().addComponent<checkScriptForMulti>();
+    check.selectCar = &change.object();
+    check.buyButton = &notOwned.object();
+    check.lockOf(index) = &lock.object();
     lobby.AllcarData = &car.object();
     s.carSpot = &car.object();
 }
@@ -124,9 +134,9 @@ PlayWithFriendsScreen buildPlayWithFriends(engine::Scene& scene) {
     engine::Canvas& canvas = menu::screen(scene, "Canvas");
     engine::Object& root = canvas.object();
     menu::heading(root, "PLAY WITH FRIENDS", {0, -40}, 48, menu::gold, "Title");
-    addCoins(root);
+    addCoinDisplay(root, rectAt(AnchorPreset::TopRight, {-20, -24}, {240, 64}));
     addServerRow(root, lobby);
-    addNameAndCar(scene, root, lobby, s);
+    addNameAndCar(scene, root, lobby, *loaders, s);
 
     const glm::vec2 big{330, 80};
     menu::button(root, AnchorPreset::Center, {-360, 40}, big, "CONNECT", "ConnectNetwork",

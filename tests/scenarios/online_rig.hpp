@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "../cli/cli_run.hpp"
+#include "game/shared/profile_keys.hpp"
 
 namespace onlinetest {
 
@@ -60,26 +61,37 @@ struct RoomServer {
 
 class Player {
 public:
-    // A fresh profile named `name` with the showroom car `car`, in a folder of its own under `root`.
+    // A profile past its first run, named `name`, owning and driving the showroom car `car`, with no coins,
+    // in a folder of its own under `root`.
     Player(const fs::path& root, const std::string& name, int car, const RoomServer& rooms)
         : dir(root / name), out(dir / "out.txt") {
         fs::create_directories(dir);
         std::ofstream(dir / "settings.json")
             << R"({"versionFile": "http://127.0.0.1:9/version.txt", "reachabilityProbe": "127.0.0.1:9", )"
             << R"("roomServer": ")" << rooms.server << R"(", "roomHost": ")" << rooms.host << R"("})";
-        clitest::run(profile() + " profile set playerName string " + name);
-        clitest::run(profile() + " profile set playerCar int " + std::to_string(car));
+        const auto set = [this](std::string_view key, const std::string& typeAndValue) {
+            clitest::run(profile() + " profile set " + std::string(key) + " " + typeAndValue);
+        };
+        set(game::keys::playerName, "string " + name);
+        set(game::keys::playerCar, "int " + std::to_string(car));
+        set(game::keys::cars[static_cast<std::size_t>(car)], "int 1");
+        for (std::string_view key : {game::keys::isgiven, game::keys::conti, game::keys::NextClicked})
+            set(key, key == game::keys::isgiven ? "int 2" : "int 1");
+        // Tilt steering: the arrow scheme holds the steering to a thumb's all-or-nothing, which the autopilot
+        // would drive under too.
+        set(game::keys::Controls, "int 1");
     }
     std::string profile() const { return "--profile " + (dir / "profile.db").string(); }
 
     // Plays the script parts (files of tests/scenarios) one after the other, with the environment given.
-    void play(const std::vector<std::string>& parts, std::vector<std::string> env, int seed) {
+    // `pace`: game seconds to a wall-clock second.
+    void play(const std::vector<std::string>& parts, std::vector<std::string> env, int seed, int pace = 8) {
         std::string script;
         for (const std::string& p : parts) script += clitest::readFile(fs::path(KESTRUNE_SOURCE_DIR "/tests/scenarios") / p);
         std::ofstream(dir / "script.txt", std::ios::trunc) << script;
         environment = std::move(env);
         game = std::make_unique<clitest::Child>(
-            std::vector<std::string>{"--headless", "--pace", "8", "--seed", std::to_string(seed), "--content",
+            std::vector<std::string>{"--headless", "--pace", std::to_string(pace), "--seed", std::to_string(seed), "--content",
                                      shortRaceContent().string(), "--profile", (dir / "profile.db").string(),
                                      "--script", (dir / "script.txt").string()},
             out, environment);

@@ -10,7 +10,7 @@ using namespace onlinetest;
 
 namespace {
 
-constexpr int kFastestCar = 18; // the host's, so that a player rather than a computer car tends to win
+constexpr int kFastestCar = 18; // the host's: a player, not a computer car, wins
 constexpr int kFirstCar = 0;
 constexpr int kFee = 1000;
 constexpr int kFirstPlace = 5000;
@@ -27,15 +27,15 @@ struct Room {
 
 // The host makes its room and prints the id; the friend is started into it.
 std::string startPair(Player& host, Player& guest, const std::vector<std::string>& hostEnd,
-                      const std::vector<std::string>& guestEnd, const std::string& hostLinger = "20") {
+                      const std::vector<std::string>& guestEnd, const std::string& hostLinger = "20", int pace = 8) {
     std::vector<std::string> hostParts{"online_host.txt"};
     hostParts.insert(hostParts.end(), hostEnd.begin(), hostEnd.end());
-    host.play(hostParts, {"LINGER=" + hostLinger}, 1); // a seed whose computer cars the fastest car beats
+    host.play(hostParts, {"LINGER=" + hostLinger}, 1, pace);
     std::string id;
     if (!host.waitFor(R"(text: (\d{6})\n)", 30, &id)) return {};
     std::vector<std::string> guestParts{"online_guest.txt"};
     guestParts.insert(guestParts.end(), guestEnd.begin(), guestEnd.end());
-    guest.play(guestParts, {"ROOM=" + id, "LINGER=0"}, 12);
+    guest.play(guestParts, {"ROOM=" + id, "LINGER=0"}, 12, pace);
     return id;
 }
 
@@ -77,10 +77,12 @@ TEST(OnlineScenario, AFriendKilledMidRaceLeavesTheOthersRacingWithoutItsName) {
     ASSERT_TRUE(room.process->running());
     Player asha(folder.path, "Asha", kFastestCar, room.rooms);
     Player ravi(folder.path, "Ravi", kFirstCar, room.rooms);
-    ASSERT_FALSE(startPair(asha, ravi, {"online_alone_end.txt", "online_race_end.txt"}, {"online_race_end.txt"}, "0")
+    // Slower, so that the leaver is noticed (the link's time-out, then its seat's) before anyone finishes:
+    // a friend who leaves after a finish raises no notice.
+    ASSERT_FALSE(startPair(asha, ravi, {"online_alone_end.txt", "online_race_end.txt"}, {"online_race_end.txt"}, "0",
+                           4)
                      .empty());
     ASSERT_TRUE(ravi.waitFor("scene: 8", 60)) << ravi.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ravi.kill();
     ASSERT_EQ(asha.finish(), 0) << asha.output();
     const std::string out = asha.output();
