@@ -6,14 +6,17 @@
 #include "engine/core/runtime.hpp"
 #include "engine/net/net_client.hpp"
 #include "engine/net/room_hosting.hpp"
+#include "engine/store/profile.hpp"
 #include "game/shared/game_version.hpp"
 #include "game/shared/net_access.hpp"
+#include "game/shared/player_name.hpp"
 
 namespace game {
 
 bool prepareRoomServer(engine::Runtime& runtime) {
     engine::net::NetClient* client = netClient(runtime);
     if (!client) return false;
+    client->setNickName(displayName(runtime.service<engine::Profile>()));
     if (!client->serverAddress().empty()) return true;
     engine::net::RoomHosting* hosting = runtime.service<engine::net::RoomHosting>();
     if (!hosting) {

@@ -11,8 +11,8 @@ class Runtime;
 
 namespace game {
 
-// Before a connection: with no address chosen yet, starts the game's own room server and points the
-// client at it (at the one another copy of the game on this machine hosts, when that copy holds the
+// Before a connection: the player's display name as the nickname and, with no address chosen yet, the
+// game's own room server started and the client pointed at it (at the one another copy of the game on this machine hosts, when that copy holds the
 // port). False without a multiplayer service.
 bool prepareRoomServer(engine::Runtime& runtime);
 

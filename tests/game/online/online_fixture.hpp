@@ -12,6 +12,7 @@
 #include "engine/net/network_view.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
+#include "game/online/room_server.hpp"
 #include "game/race/leaderBoard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/scene_table.hpp"
@@ -50,11 +51,10 @@ struct OnlineFixture : shelltest::ShellFixture {
 
     // The client and the in-process service its rooms are on, as the run wires them; anew, with the scene
     // and the friends gone, when asked again.
-    void startService(engine::net::RoomServiceSettings rooms = {}) {
+    void startService(engine::net::RoomServiceSettings rooms = {}, engine::net::NetClientSettings s = {}) {
         rt.unloadScenes();
         friends.clear();
         module.reset();
-        engine::net::NetClientSettings s;
         s.serverAddress = std::string(engine::net::localServiceAddress);
         module = std::make_unique<engine::net::NetModule>(rt, s, std::move(rooms));
         module->client().setTemplateFactory([](std::string_view name, engine::Scene& scene) -> engine::Object* {
@@ -128,6 +128,7 @@ struct OnlineFixture : shelltest::ShellFixture {
         ASSERT_TRUE(pump([&] { return f.client.inRoom(); }));
     }
     void connect() {
+        game::prepareRoomServer(rt);
         client().connectUsingSettings();
         ASSERT_TRUE(pump([&] { return client().isConnected(); }));
     }
