@@ -128,6 +128,7 @@ void raceMonitor::SelectTrack(std::int32_t konsa) {
 
 void raceMonitor::update() {
     if (!directing) return;
+    if (room) forgetCarsThatWent();
     const GameMode mode = gameMode(runtime());
     setUpDuties(mode);
     if (room) onlineDuties();

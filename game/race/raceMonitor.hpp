@@ -160,6 +160,7 @@ private:
     bool onlineRoom() const;
     void placeOnlineCar();
     void onlineDuties();
+    void forgetCarsThatWent();
     void rankAsItStandsNow();
     void writeCounter(const checkpointManager& counter, engine::Text& text);
 

@@ -122,6 +122,14 @@ void raceMonitor::placeOnlineCar() {
     pCar = car ? &car->object() : nullptr;
 }
 
+// Leaving the room takes this player's networked car with it (its NetworkedPlayer lets go on the way): the
+// race must not reach for it after that.
+void raceMonitor::forgetCarsThatWent() {
+    if (!pCar || NetworkedPlayer::localPlayerInstance == pCar) return;
+    pCar = nullptr;
+    cpManager = nullptr;
+}
+
 void raceMonitor::onlineDuties() {
     NetClient* client = netClient(runtime());
     const NetRoomInfo* info = client ? client->currentRoom() : nullptr;

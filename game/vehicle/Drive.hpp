@@ -82,6 +82,8 @@ public:
     void start() override;
     // Online only: the finish of this device's own player car, and its checkpoint counter.
     void update() override;
+    // The name tag goes with the car (a car that leaves with its player's room, say).
+    void onDestroy() override;
 
     // Remote calls on the car's network view, run on every client.
     void CheckPlayerReward(); // acts on the finishing player's own device only

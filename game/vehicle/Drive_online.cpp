@@ -11,6 +11,7 @@
 #include "game/shared/online_names.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/race_flags.hpp"
+#include "game/vehicle/car_name_tag.hpp"
 #include "game/vehicle/online_car.hpp"
 #include "game/vehicle/race_view.hpp"
 
@@ -51,6 +52,10 @@ void Drive::update() {
     if (place == 0)
         if (engine::Profile* profile = runtime().service<engine::Profile>())
             profile->setInt(keys::coins, profile->getInt(keys::coins) + kFirstPlaceCoins);
+}
+
+void Drive::onDestroy() {
+    releaseNameTag(playerName);
 }
 
 void Drive::CheckPlayerReward() {

@@ -22,7 +22,8 @@ namespace game {
 void NetworkedPlayer::awake() {
     const engine::net::NetworkView* view = networkViewOf(object());
     if (view && view->isMine()) {
-        localPlayerInstance = &object();
+        // The computer cars this client adds are its own too; they come with their names as creation data.
+        if (view->instantiationData.empty()) localPlayerInstance = &object();
         return;
     }
     if (!isRemoteCopy(object())) return;
@@ -58,12 +59,7 @@ void NetworkedPlayer::start() {
 
 void NetworkedPlayer::onDestroy() {
     if (localPlayerInstance == &object()) localPlayerInstance = nullptr;
-    // The tag follows this car's body: it must not outlive it, nor reach it meanwhile.
-    if (tag && !tag->isDestroyed()) {
-        if (auto* carTag = tag->getComponent<CarNameTag>()) carTag->targetGone();
-        tag->destroy();
-    }
-    tag = nullptr;
+    releaseNameTag(tag);
 }
 
 } // namespace game

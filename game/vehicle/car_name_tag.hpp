@@ -6,7 +6,8 @@
 
 namespace engine {
 class MeshRenderer;
-}
+class Object;
+} // namespace engine
 
 namespace game {
 
@@ -23,5 +24,8 @@ public:
         carRend = nullptr;
     }
 };
+
+// A car that goes takes its tag along: the tag lets go of it at once and is destroyed with it. Null after.
+void releaseNameTag(engine::Object*& tag);
 
 } // namespace game
