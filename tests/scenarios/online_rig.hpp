@@ -97,6 +97,8 @@ public:
             out, environment);
     }
     std::string output() const { return clitest::readFile(out); }
+    // Where `record poses ${POSES}` writes, with POSES set to it in play's environment by the caller.
+    fs::path poses() const { return dir / "poses.txt"; }
     // Waits for the pattern in the output; the first group of the match, or "" with `found` false.
     bool waitFor(const std::string& pattern, double seconds, std::string* group = nullptr) const {
         const std::regex re(pattern);

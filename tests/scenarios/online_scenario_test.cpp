@@ -30,7 +30,7 @@ std::string startPair(Player& host, Player& guest, const std::vector<std::string
                       const std::vector<std::string>& guestEnd, const std::string& hostLinger = "20", int pace = 8) {
     std::vector<std::string> hostParts{"online_host.txt"};
     hostParts.insert(hostParts.end(), hostEnd.begin(), hostEnd.end());
-    host.play(hostParts, {"LINGER=" + hostLinger}, 1, pace);
+    host.play(hostParts, {"LINGER=" + hostLinger, "PLAYERS=2"}, 1, pace);
     std::string id;
     if (!host.waitFor(R"(text: (\d{6})\n)", 30, &id)) return {};
     std::vector<std::string> guestParts{"online_guest.txt"};

@@ -11,6 +11,7 @@
 #include "engine/core/scene.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/shared/race_flags.hpp"
+#include "tools/kestrune/pose_recorder.hpp"
 
 namespace game {
 
@@ -67,6 +68,7 @@ void addRaceScriptCommands(engine::ScriptCommands& commands) {
                          return nullptr;
                      return std::make_unique<UntilFinished>(timeout);
                  });
+    addPoseRecorderCommand(commands);
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-// The game's script commands about a race under way: `until finished [T]`.
+// The game's script commands about a race under way: `until finished [T]`, `record poses FILE`.
 #pragma once
 
 namespace engine {
