@@ -21,6 +21,9 @@
 #include "game/career/CheckPointMonitor.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/raceMonitor.hpp"
+#include "game/shared/control_scheme.hpp"
+#include "game/shared/game_mode.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
 
 namespace game {
@@ -29,14 +32,9 @@ namespace mathf = engine::mathf;
 
 namespace {
 
-constexpr int kArrows = 0;
-constexpr int kTiltAuto = 1;
-constexpr int kTiltManual = 2;
-constexpr int kCareerMode = 12;
-
-bool isRaceMode(int mode) {
-    return mode == 0 || mode == 1 || mode == 11;
-}
+constexpr ControlScheme kArrows = ControlScheme::Arrows;
+constexpr ControlScheme kTiltAuto = ControlScheme::TiltAuto;
+constexpr ControlScheme kTiltManual = ControlScheme::TiltManual;
 
 void show(engine::Object* o, bool on) {
     if (o) o->setActive(on);
@@ -50,11 +48,6 @@ void arm(engine::Object* o, bool on) {
 
 } // namespace
 
-int playerController::profileInt(const char* key) const {
-    const engine::Profile* profile = runtime().service<engine::Profile>();
-    return profile ? profile->getInt(key) : 0;
-}
-
 float playerController::axis(const char* name) const {
     const engine::Input* input = runtime().service<engine::Input>();
     return input ? input->getAxisRaw(name) : 0.0f;
@@ -62,7 +55,7 @@ float playerController::axis(const char* name) const {
 
 void playerController::start() {
     engine::Scene& sc = scene();
-    if (profileInt("Multiplayer") == kCareerMode) {
+    if (gameMode(runtime()) == GameMode::Career) {
         if (auto* m = sc.findObjectOfType<CheckPointMonitor>()) {
             left1 = m->Left;
             right1 = m->Right;
@@ -89,7 +82,7 @@ void playerController::start() {
 void playerController::Handsfree() {
     const engine::Input* input = runtime().service<engine::Input>();
     const float x = input ? input->acceleration().x : 0.0f;
-    switch (profileInt("Controls")) {
+    switch (controlScheme(runtime().service<engine::Profile>())) {
     case kTiltAuto:
         s = mathf::clamp(x * tiltingSpeed, -1.0f, 1.0f) * a;
         break;
@@ -104,7 +97,7 @@ void playerController::Handsfree() {
     }
 }
 
-void playerController::applyScheme(int scheme, const Controls& set) {
+void playerController::applyScheme(ControlScheme scheme, const Controls& set) {
     switch (scheme) {
     case kArrows: {
         arm(set.left, true);
@@ -159,19 +152,19 @@ void playerController::applyScheme(int scheme, const Controls& set) {
     }
 }
 
-void playerController::mapInput(int mode, int scheme) {
+void playerController::mapInput(GameMode mode, ControlScheme scheme) {
     if (isRaceMode(mode)) {
         applyScheme(scheme, {left, right, accel, brake, handBrake, rightForAuto});
-    } else if (mode == kCareerMode) {
+    } else if (mode == GameMode::Career) {
         const Controls career{left1, right1, accel1, brake1, handBrake1, rightForAuto1};
         applyScheme(kArrows, career);
         if (scheme == kTiltAuto || scheme == kTiltManual) applyScheme(scheme, career);
     }
 }
 
-bool playerController::finishAndRecover(int mode, int scheme) {
+bool playerController::finishAndRecover(GameMode mode, ControlScheme scheme) {
     const bool race = isRaceMode(mode);
-    if (!race && mode != kCareerMode) return true;
+    if (!race && mode != GameMode::Career) return true;
     if (!cpm) cpm = ds->rb->object().getComponent<checkpointManager>();
 
     const int totalLaps = race ? raceMonitor::totallaps : CheckPointMonitor::totallaps;
@@ -197,14 +190,14 @@ bool playerController::finishAndRecover(int mode, int scheme) {
             body.setPositionAndRotation(cp.position() - glm::vec3(0.0f, 2.0f, 0.0f), cp.rotation());
     } else {
         // The career track's own fall catchers bring the car back in the arrow scheme there.
-        const bool fallCounts = !(scheme == kArrows && scene().name() == "CheckPointMode");
+        const bool fallCounts = !(scheme == kArrows && scene().name() == sceneName(SceneId::CheckPointMode));
         if (now > lasttimemoving + 1.0f || (fallen && fallCounts))
             body.setPositionAndRotation(cp.position(), cp.rotation());
     }
     return true;
 }
 
-void playerController::drive(int mode) {
+void playerController::drive(GameMode mode) {
     const bool racing = isRaceMode(mode) ? raceMonitor::racing : CheckPointMonitor::racing;
     // Steering and brake still reach the wheels during the countdown.
     if (!racing) a = 0.0f;
@@ -214,8 +207,8 @@ void playerController::drive(int mode) {
 }
 
 void playerController::update() {
-    const int mode = profileInt("Multiplayer");
-    const int scheme = profileInt("Controls");
+    const GameMode mode = gameMode(runtime());
+    const ControlScheme scheme = controlScheme(runtime().service<engine::Profile>());
     mapInput(mode, scheme);
     if (!ds || !ds->rb) return;
     if (!finishAndRecover(mode, scheme)) return;
@@ -223,20 +216,20 @@ void playerController::update() {
 }
 
 void playerController::OpenControlPanel() {
-    const int mode = profileInt("Multiplayer");
+    const GameMode mode = gameMode(runtime());
     engine::Object* panel = nullptr;
     if (isRaceMode(mode)) {
         if (auto* m = scene().findObjectOfType<raceMonitor>()) panel = m->controlPanel;
-    } else if (mode == kCareerMode) {
+    } else if (mode == GameMode::Career) {
         if (auto* m = scene().findObjectOfType<CheckPointMonitor>()) panel = m->controlPanel;
     }
     show(panel, true);
 }
 
-void playerController::selectScheme(int scheme) {
-    if (auto* profile = runtime().service<engine::Profile>()) profile->setInt("Controls", scheme);
+void playerController::selectScheme(ControlScheme scheme) {
+    if (auto* profile = runtime().service<engine::Profile>()) storeControlScheme(*profile, scheme);
     engine::Object* panel = nullptr;
-    if (isRaceMode(profileInt("Multiplayer"))) {
+    if (isRaceMode(gameMode(runtime()))) {
         if (auto* m = scene().findObjectOfType<raceMonitor>()) panel = m->controlPanel;
     } else if (auto* m = scene().findObjectOfType<CheckPointMonitor>()) {
         panel = m->controlPanel;

@@ -2,12 +2,16 @@
 // drives it on after the finish.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 
 namespace game {
 
 class Drive;
 class checkpointManager;
+enum class GameMode : std::int32_t;
+enum class ControlScheme : std::int32_t;
 
 class playerController : public engine::Component {
 public:
@@ -62,14 +66,13 @@ private:
         engine::Object* handBrake;
         engine::Object* rightForAuto;
     };
-    void mapInput(int mode, int scheme);
-    void applyScheme(int scheme, const Controls& set);
+    void mapInput(GameMode mode, ControlScheme scheme);
+    void applyScheme(ControlScheme scheme, const Controls& set);
     // False when the car has finished and the frame step ends.
-    bool finishAndRecover(int mode, int scheme);
-    void drive(int mode);
-    void selectScheme(int scheme);
+    bool finishAndRecover(GameMode mode, ControlScheme scheme);
+    void drive(GameMode mode);
+    void selectScheme(ControlScheme scheme);
     float axis(const char* name) const;
-    int profileInt(const char* key) const;
 };
 
 } // namespace game

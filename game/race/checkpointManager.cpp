@@ -9,22 +9,12 @@
 #include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/store/profile.hpp"
 #include "game/race/raceMonitor.hpp"
+#include "game/shared/game_mode.hpp"
 
 namespace game {
 
 namespace {
-
-constexpr int kOnlinePrivate = 0;
-constexpr int kOnlineRandom = 1;
-constexpr int kQuickRace = 11;
-constexpr int kCareer = 12;
-
-int gameMode(engine::Runtime& runtime) {
-    engine::Profile* profile = runtime.service<engine::Profile>();
-    return profile ? profile->getInt("Multiplayer") : 0;
-}
 
 // A decimal integer and nothing else ("00" reads 0); anything else is not a checkpoint number.
 bool parseCheckpointNumber(std::string_view name, int& n) {
@@ -36,14 +26,14 @@ bool parseCheckpointNumber(std::string_view name, int& n) {
 } // namespace
 
 void checkpointManager::update() {
-    const int mode = gameMode(runtime());
-    if (mode == kCareer) {
+    const GameMode mode = gameMode(runtime());
+    if (mode == GameMode::Career) {
         cps.clear();
         scene().findAllWithTag("CheckpointLvl", cps);
-    } else if (mode == kQuickRace) {
+    } else if (mode == GameMode::QuickRace) {
         cps.clear();
         scene().findAllWithTag("checkpoint", cps);
-    } else if (mode == kOnlinePrivate || mode == kOnlineRandom) {
+    } else if (isOnline(mode)) {
         // The online track's list: apnaTrack 0, 1, 2 selects checkPoints1, 2, 3; other values keep the list.
         if (const raceMonitor* monitor = scene().findObjectOfType<raceMonitor>()) {
             if (monitor->apnaTrack == 0)
@@ -66,7 +56,7 @@ void checkpointManager::onTriggerEnter(const engine::Contact& contact) {
     engine::Object* trigger = contact.other;
     if (!trigger) return;
     const bool counts =
-        trigger->tag == "checkpoint" || (trigger->tag == "CheckpointLvl" && gameMode(runtime()) == kCareer);
+        trigger->tag == "checkpoint" || (trigger->tag == "CheckpointLvl" && gameMode(runtime()) == GameMode::Career);
     int n = 0;
     if (!counts || !parseCheckpointNumber(trigger->name, n) || n != nextCheckPoint) return;
     lastCp = trigger;

@@ -6,13 +6,13 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "engine/store/profile.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/leaderBoard.hpp"
 #include "game/race/raceMonitor.hpp"
+#include "game/shared/game_mode.hpp"
 
 namespace game {
 
@@ -21,15 +21,10 @@ namespace {
 // Above the car's origin, so the tag floats over the roof.
 constexpr float kTagHeight = 1.3f;
 
-bool ranksCars(int mode) {
-    return mode == 0 || mode == 1 || mode == 11;
-}
-
 } // namespace
 
 void nameUIController::start() {
-    engine::Profile* profile = runtime().service<engine::Profile>();
-    if (!ranksCars(profile ? profile->getInt("Multiplayer") : 0)) return;
+    if (!isRaceMode(gameMode(runtime()))) return;
     if (engine::Object* panel = scene().find("Panel")) object().setParent(panel, false);
     playerName = getComponent<engine::Text>();
     canvasGroup = getComponent<engine::CanvasGroup>();

@@ -20,6 +20,10 @@
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
 #include "game/vehicle/Drive.hpp"
+#include "game/shared/control_scheme.hpp"
+#include "game/shared/game_mode.hpp"
+#include "game/shared/profile_keys.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 
 namespace game {
@@ -34,30 +38,15 @@ const std::array<const char*, 26> raceMonitor::aiDisplayNames = {
 
 namespace {
 
-constexpr int kOnlinePrivate = 0;
-constexpr int kOnlineRandom = 1;
-constexpr int kQuickRace = 11;
-constexpr int kOnlineRaceScene = 8;
-constexpr int kQuickRaceScene = 9;
-constexpr int kArrowControls = 0;
 constexpr float kArrowSteerAngle = 12.0f;
 constexpr float kCountdownLead = 1.0f; // seconds before the first item shows
 constexpr float kCountdownItem = 2.0f; // seconds each item shows
-
-bool isOnline(int mode) {
-    return mode == kOnlinePrivate || mode == kOnlineRandom;
-}
 
 void show(engine::Object* o, bool on) {
     if (o) o->setActive(on);
 }
 
 } // namespace
-
-int raceMonitor::gameMode() const {
-    const engine::Profile* profile = runtime().service<engine::Profile>();
-    return profile ? profile->getInt("Multiplayer") : 0;
-}
 
 void raceMonitor::start() {
     // A scene without a grid (the free drive, say) keeps a monitor only for the shared driving controls: it
@@ -67,7 +56,7 @@ void raceMonitor::start() {
     racing = false;
     for (engine::Object* item : countDownItems) show(item, false);
     const engine::Profile* profile = runtime().service<engine::Profile>();
-    playerCar = profile ? profile->getInt("playerCar") : 0;
+    playerCar = profile ? profile->getInt(keys::playerCar) : 0;
     // Online rooms join with online play; until then every race scene runs the local race.
     placeCars();
     if (pCar) {
@@ -96,19 +85,19 @@ void raceMonitor::placeCars() {
         playerCar = 0;
     }
     const int slot = random().range(0, static_cast<int>(spawnPos.size()));
-    pCar = &cartemplates[playerCar](scene());
-    pCar->transform.setPositionAndRotation(spawnPos[slot]->position(), spawnPos[slot]->rotation());
+    pCar = cartemplates[playerCar].instantiate(scene());
+    if (pCar) pCar->transform.setPositionAndRotation(spawnPos[slot]->position(), spawnPos[slot]->rotation());
     for (int i = 0; i < static_cast<int>(spawnPos.size()); ++i) {
         if (i == slot) continue;
-        engine::Object& car = cartemplates[random().range(0, templates)](scene());
-        car.transform.setPositionAndRotation(spawnPos[i]->position(), spawnPos[i]->rotation());
+        engine::Object* car = cartemplates[random().range(0, templates)].instantiate(scene());
+        if (car) car->transform.setPositionAndRotation(spawnPos[i]->position(), spawnPos[i]->rotation());
     }
     StartGame();
 }
 
 void raceMonitor::StartGame() {
     startRoutine(playCountdown());
-    if (gameMode() == kOnlineRandom) {
+    if (gameMode(runtime()) == GameMode::OnlineRandom) {
         show(waitingText, false);
     } else {
         show(customPanel, false);
@@ -133,30 +122,30 @@ void raceMonitor::SelectTrack(std::int32_t konsa) {
 
 void raceMonitor::update() {
     if (!directing) return;
-    const int mode = gameMode();
+    const GameMode mode = gameMode(runtime());
     setUpDuties(mode);
     if (!isOnline(mode) && !racing) return;
     raceDuties(mode);
 }
 
-void raceMonitor::setUpDuties(int mode) {
+void raceMonitor::setUpDuties(GameMode mode) {
     const engine::Profile* profile = runtime().service<engine::Profile>();
-    const int index = mode == kQuickRace ? (profile ? profile->getInt("DownTown") : 0) : apnaTrack;
+    const int index = mode == GameMode::QuickRace ? (profile ? profile->getInt(keys::DownTown) : 0) : apnaTrack;
     if (index >= 0 && index <= 2) {
         if (tracks.size() > 0 && tracks[0]) tracks[0]->setActive(index == 0);
         if (tracks.size() > 1 && tracks[1]) tracks[1]->setActive(index == 1);
     }
 }
 
-void raceMonitor::raceDuties(int mode) {
+void raceMonitor::raceDuties(GameMode mode) {
     if (!cpManager && pCar)
         if (engine::Object* body = pCar->child(0)) cpManager = body->getComponent<checkpointManager>();
     wakeComputerDrivers();
     const engine::Profile* profile = runtime().service<engine::Profile>();
-    if (pCar && profile && profile->getInt("Controls") == kArrowControls)
+    if (pCar && profile && controlScheme(profile) == ControlScheme::Arrows)
         if (Drive* ds = pCar->getComponent<Drive>()) ds->maxSteerAngle = kArrowSteerAngle;
-    if (runtime().isSceneLoaded("SingleGame")) quickRaceFinish();
-    if (mode == kQuickRace) writeCheckpointCounter();
+    if (isSceneLoaded(runtime(), SceneId::SingleGame)) quickRaceFinish();
+    if (mode == GameMode::QuickRace) writeCheckpointCounter();
 }
 
 void raceMonitor::wakeComputerDrivers() {
@@ -199,12 +188,12 @@ void raceMonitor::payPlace() {
     engine::Profile* profile = runtime().service<engine::Profile>();
     const displayLeaderboard* rows = scene().findObjectOfType<displayLeaderboard>();
     if (!profile || !rows) return;
-    const std::string& name = profile->getStringRef("playerName");
+    const std::string& name = profile->getStringRef(keys::playerName);
     const engine::Text* places[4] = {rows->First, rows->Second, rows->Third, rows->Fourth};
     int place = -1;
     for (int i = 0; i < 4 && place < 0; ++i)
         if (places[i] && places[i]->text == name) place = i;
-    const auto pay = [profile](int coins) { profile->setInt("coins", profile->getInt("coins") + coins); };
+    const auto pay = [profile](int coins) { profile->setInt(keys::coins, profile->getInt(keys::coins) + coins); };
     switch (place) {
     case 0:
         pay(a);
@@ -280,13 +269,13 @@ void raceMonitor::restartLevel() {
 }
 
 void raceMonitor::RestartGame() {
-    const int mode = gameMode();
+    const GameMode mode = gameMode(runtime());
     // Online, the room-wide level load of the multiplayer service takes every client along; until online
     // play exists the load is this client's own.
     if (isOnline(mode))
-        runtime().loadScene(kOnlineRaceScene);
-    else if (mode == kQuickRace)
-        runtime().loadScene(kQuickRaceScene);
+        loadScene(runtime(), SceneId::MultiplayerGame);
+    else if (mode == GameMode::QuickRace)
+        loadScene(runtime(), SceneId::SingleGame);
 }
 
 } // namespace game

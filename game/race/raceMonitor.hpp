@@ -9,7 +9,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
-#include "game/vehicle/object_template.hpp"
+#include "engine/core/template_registry.hpp"
 
 namespace engine {
 class Text;
@@ -21,6 +21,7 @@ namespace game {
 class checkpointManager;
 class displayLeaderboard;
 class Drive;
+enum class GameMode : std::int32_t;
 
 class raceMonitor : public engine::Component {
 public:
@@ -41,7 +42,7 @@ public:
     engine::Object* gameoverPanel = nullptr;            // the result panel
     engine::Object* hud = nullptr;                      // scene data
     std::vector<checkpointManager*> carCpm;             // scene data
-    std::vector<ObjectTemplate> cartemplates;           // showroom order: index = "playerCar"
+    std::vector<engine::ObjectTemplate> cartemplates;   // showroom order: index = "playerCar"
     std::vector<engine::Object*> tracks;                // entries 0 and 1 switched by the track index
     engine::Object* aicar = nullptr;                    // scene data
     std::int32_t a = 5000;                              // quick-race reward for first place
@@ -110,10 +111,9 @@ public:
     void CloseNotReadyPanel();
 
 private:
-    int gameMode() const;
     void placeCars();
-    void setUpDuties(int mode);
-    void raceDuties(int mode);
+    void setUpDuties(GameMode mode);
+    void raceDuties(GameMode mode);
     void wakeComputerDrivers();
     void quickRaceFinish();
     void payPlace();

@@ -9,6 +9,7 @@
 #include "engine/store/profile.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "game/shared/profile_keys.hpp"
 
 namespace game {
 
@@ -62,8 +63,8 @@ void trackSelection::ChangeTrackPrev() {
 void trackSelection::store(bool logIt) {
     engine::Profile* profile = runtime().service<engine::Profile>();
     if (profile) {
-        profile->setInt("DownTown", currentTrack);
-        if (logIt) log().info("PlayerPref Value" + std::to_string(profile->getInt("DownTown")));
+        profile->setInt(keys::DownTown, currentTrack);
+        if (logIt) log().info("PlayerPref Value" + std::to_string(profile->getInt(keys::DownTown)));
     }
     setLabel("Selected", selectedColour);
     if (playButton) playButton->setActive(true);

@@ -6,6 +6,8 @@
 #include "engine/core/runtime.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/ui_builders.hpp"
+#include "game/shared/game_mode.hpp"
+#include "game/shared/scene_ids.hpp"
 
 namespace game {
 namespace {
@@ -26,15 +28,15 @@ private:
     int lastSecond = 0;
 };
 
-void addModeButton(engine::Object& parent, float y, const char* label, int sceneIndex, int gameMode) {
+void addModeButton(engine::Object& parent, float y, const char* label, SceneId scene, GameMode mode) {
     engine::Runtime& rt = parent.runtime();
-    if (!rt.hasScene(sceneIndex)) return;
+    if (!rt.hasScene(sceneIndex(scene))) return;
     engine::makeButton(
         parent, engine::rectAt(engine::AnchorPreset::Center, {0, y}, {360, 72}), label,
-        [&rt, sceneIndex, gameMode] {
+        [&rt, scene, mode] {
             // The mode a menu button stands for, as the home menu's mode buttons store it.
-            if (auto* profile = rt.service<engine::Profile>()) profile->setInt("Multiplayer", gameMode);
-            rt.loadScene(sceneIndex);
+            if (auto* profile = rt.service<engine::Profile>()) storeGameMode(*profile, mode);
+            loadScene(rt, scene);
         },
         label);
 }
@@ -48,8 +50,8 @@ void buildBootScene(engine::Scene& scene) {
     engine::makePanel(root, engine::stretch(), {0.18f, 0.32f, 0.48f, 1.0f}, "Background");
     engine::makeText(root, engine::rectAt(engine::AnchorPreset::Center, {0, 190}, {800, 110}), "KESTRUNE", 84,
                      {1.0f, 0.78f, 0.25f, 1.0f}, engine::TextAnchor::MiddleCenter, "Title");
-    addModeButton(root, 40, "QUICK RACE", 4, 11);
-    addModeButton(root, -60, "FREE DRIVE", 11, 11);
+    addModeButton(root, 40, "QUICK RACE", SceneId::SinglePlayerTrack, GameMode::QuickRace);
+    addModeButton(root, -60, "FREE DRIVE", SceneId::LowPolyCity, GameMode::QuickRace);
     engine::makeButton(
         root, engine::rectAt(engine::AnchorPreset::Center, {0, -160}, {360, 72}), "QUIT",
         [&rt = scene.runtime()] { rt.quit(); }, "Quit");

@@ -20,10 +20,10 @@
 #include "game/ai/ai_car_parts.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/checkpointManager.hpp"
+#include "game/scenes/object_templates.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/antiRoll.hpp"
 #include "game/vehicle/flipCar.hpp"
-#include "game/vehicle/tyre_smoke.hpp"
 
 namespace game {
 
@@ -207,7 +207,7 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     drive.maxSpeed = model.maxSpeed;
     drive.skidSound = &skidSound;
     drive.highAccel = &engineSound;
-    drive.smokeTemplate = buildTyreSmoke;
+    drive.smokeTemplate = smokeTemplate(scene);
     drive.leftbrakeLight = &leftLight;
     drive.rightbrakeLight = &rightLight;
     drive.rb = &rb;

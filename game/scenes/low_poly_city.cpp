@@ -22,13 +22,13 @@
 #include "game/scenes/low_poly_city_rules.hpp"
 #include "game/scenes/race_hud.hpp"
 #include "game/scenes/town_scenery.hpp"
+#include "game/shared/profile_keys.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/vehicle/ApplyBrakes.hpp"
 
 namespace game {
 
 namespace {
-
-constexpr int kHomeMenu = 3;
 
 void place(engine::Object& o, const glm::vec3& position, float yaw) {
     o.transform.setPosition(position);
@@ -93,8 +93,8 @@ void addSun(engine::Scene& scene) {
 
 int chosenCar(engine::Scene& scene, int count) {
     const engine::Profile* profile = scene.runtime().service<engine::Profile>();
-    if (!profile || !profile->hasKey("playerCar")) return 0;
-    const int index = profile->getInt("playerCar");
+    if (!profile || !profile->hasKey(keys::playerCar)) return 0;
+    const int index = profile->getInt(keys::playerCar);
     if (index >= 0 && index < count) return index;
     scene.runtime().log().warning("LowPolyCity: \"playerCar\" holds " + std::to_string(index) +
                                   ", which is no car; the first car drives instead");
@@ -142,7 +142,7 @@ LowPolyCityResult buildLowPolyCity(engine::Scene& scene, const LowPolyCityOption
     result.car.controller->setEnabled(true);
 
     engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
-    result.controls = addDrivingControls(scene, canvas, *result.car.controller, scene.index());
+    result.controls = addDrivingControls(scene, canvas, *result.car.controller);
     const DrivingControls& c = result.controls;
 
     // Both monitors hand out the same controls, so the car drives whichever game mode the menu left behind.
@@ -182,7 +182,7 @@ LowPolyCityResult buildLowPolyCityOrRefuse(engine::Scene& scene, const LowPolyCi
                      engine::TextAnchor::MiddleCenter, "Reason");
     engine::makeButton(
         canvas, engine::rectAt(engine::AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [rt] { rt->loadScene(kHomeMenu); }, "Home");
+        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");
     return result;
 }
 

@@ -15,8 +15,6 @@ namespace game {
 class raceMonitor;
 class CheckPointMonitor;
 
-inline constexpr int kLowPolyCityIndex = 11;
-
 struct LowPolyCityOptions {
     std::string carsPath;   // empty: content/cars.json
     std::string layoutPath; // empty: content/low_poly_city.json

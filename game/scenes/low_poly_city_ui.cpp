@@ -7,6 +7,7 @@
 #include "game/input/playerController.hpp"
 #include "game/race/pauseGame.hpp"
 #include "game/race/raceMonitor.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/vehicle/stopCar.hpp"
 
 namespace game {
@@ -16,7 +17,6 @@ namespace {
 using engine::AnchorPreset;
 using engine::rectAt;
 
-constexpr int kHomeMenu = 3;
 const glm::vec4 kShade{0.02f, 0.03f, 0.05f, 0.72f};
 const glm::vec4 kWhite{1.0f};
 
@@ -25,8 +25,9 @@ engine::Object& touch(engine::Object& canvas, AnchorPreset anchor, glm::vec2 at,
     return engine::makeTouchAxisButton(canvas, rectAt(anchor, at, size), label, axis, value, name).object();
 }
 
-void addPauseMenu(engine::Scene& scene, engine::Object& canvas, DrivingControls& c, int restartScene) {
+void addPauseMenu(engine::Scene& scene, engine::Object& canvas, DrivingControls& c) {
     engine::Runtime* rt = &scene.runtime();
+    const int self = scene.index();
     engine::Panel& menu = engine::makePanel(canvas, engine::stretch(), kShade, "PauseMenu");
     engine::makeText(menu.object(), rectAt(AnchorPreset::Center, {0, 170}, {600, 90}), "PAUSED", 64, kWhite,
                      engine::TextAnchor::MiddleCenter, "Title");
@@ -37,16 +38,16 @@ void addPauseMenu(engine::Scene& scene, engine::Object& canvas, DrivingControls&
     // A restart or the way home never leaves the clock frozen.
     engine::makeButton(
         menu.object(), rectAt(AnchorPreset::Center, {0, -40}, {320, 72}), "RESTART",
-        [rt, restartScene] {
+        [rt, self] {
             rt->time().timeScale = 1.0f;
-            rt->loadScene(restartScene);
+            rt->loadScene(self);
         },
         "Restart");
     engine::makeButton(
         menu.object(), rectAt(AnchorPreset::Center, {0, -130}, {320, 72}), "HOME",
         [rt] {
             rt->time().timeScale = 1.0f;
-            rt->loadScene(kHomeMenu);
+            loadScene(*rt, SceneId::HomeMenu);
         },
         "Home");
     c.pauseMenu = &menu.object();
@@ -88,8 +89,7 @@ void addStopButton(engine::Object& canvas, DrivingControls& c) {
 
 } // namespace
 
-DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller,
-                                   int restartScene) {
+DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller) {
     DrivingControls c;
     c.left = &touch(canvas, AnchorPreset::BottomLeft, {40, 40}, {170, 170}, "<", "Horizontal", -1.0f, "Left");
     c.right =
@@ -114,7 +114,7 @@ DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
                          .object();
     addControlPanel(canvas, c, controller);
     addStopButton(canvas, c);
-    addPauseMenu(scene, canvas, c, restartScene);
+    addPauseMenu(scene, canvas, c);
     c.pause->pauseMenu = c.pauseMenu;
     c.pause->pausebutton = c.pauseButton;
     return c;

@@ -29,9 +29,8 @@ struct DrivingControls {
 };
 
 // Builds the controls on the canvas; the scheme buttons act on `controller` (the player's car). Restart
-// reloads `restartScene`; Home loads the home menu.
-DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller,
-                                   int restartScene);
+// reloads the scene the controls are in; Home loads the home menu.
+DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller);
 
 // Hands the on-screen controls to a race monitor, which the player controller reads them from.
 void handControlsTo(raceMonitor& monitor, const DrivingControls& controls);

@@ -19,8 +19,10 @@
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/car_template.hpp"
 #include "game/scenes/low_poly_city_ui.hpp"
-#include "game/scenes/name_tag_template.hpp"
+#include "game/scenes/object_templates.hpp"
 #include "game/scenes/race_hud.hpp"
+#include "game/shared/profile_keys.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
 
 namespace game {
@@ -30,23 +32,17 @@ namespace {
 using engine::AnchorPreset;
 using engine::rectAt;
 
-constexpr int kHomeMenu = 3;
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
 
-// One showroom car as the race scene's template: the computer driver switched on, as the AI cars keep
-// it (the race monitor switches it off on the player's car), the name-tag template and the body renderer.
-ObjectTemplate carTemplate(std::shared_ptr<const std::vector<CarModel>> cars, std::size_t index) {
-    return [cars, index](engine::Scene& scene) -> engine::Object& {
-        CarParts parts = buildCarTemplate(scene, (*cars)[index], [](const CarParts& p) {
-            addComputerDriver(p).setEnabled(true);
-            p.drive->playerNameTemplate = buildNameTag;
-            if (engine::Object* shell = p.body->findChild("Shell"))
-                p.drive->jeepMesh = shell->getComponent<engine::MeshRenderer>();
-        });
-        return *parts.root;
-    };
+// The race scene's cars: the computer driver switched on, as the AI cars keep it (the race monitor
+// switches it off on the player's car), the name-tag template and the body renderer.
+void addRaceParts(const CarParts& p) {
+    addComputerDriver(p).setEnabled(true);
+    p.drive->playerNameTemplate = nameTagTemplate(p.root->scene());
+    if (engine::Object* shell = p.body->findChild("Shell"))
+        p.drive->jeepMesh = shell->getComponent<engine::MeshRenderer>();
 }
 
 // Shows "GO!" for a moment when the countdown opens the race.
@@ -79,7 +75,7 @@ public:
         if (!monitor || !monitor->pCar || !canvas) return;
         auto* controller = monitor->pCar->getComponent<playerController>();
         if (!controller) return;
-        const DrivingControls c = addDrivingControls(scene(), *canvas, *controller, kSingleGameIndex);
+        const DrivingControls c = addDrivingControls(scene(), *canvas, *controller);
         handControlsTo(*monitor, c);
         monitor->PauseMenu = c.pauseMenu;
         monitor->PauseMenuButton = c.pauseButton;
@@ -184,7 +180,7 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
                         p, rectAt(AnchorPreset::Center, {0, -170}, {260, 64}), "MENU",
                         [rt] {
                             rt->time().timeScale = 1.0f;
-                            rt->loadScene(kHomeMenu);
+                            loadScene(*rt, SceneId::HomeMenu);
                         },
                         "Menu")
                         .object();
@@ -224,7 +220,7 @@ void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& b
 
 int storedTrack(engine::Scene& scene) {
     const engine::Profile* profile = scene.runtime().service<engine::Profile>();
-    return profile ? profile->getInt("DownTown") : 0;
+    return profile ? profile->getInt(keys::DownTown) : 0;
 }
 
 } // namespace
@@ -270,7 +266,8 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
     }
 
     r.cars = std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars));
-    for (std::size_t i = 0; i < r.cars->size(); ++i) monitor.cartemplates.push_back(carTemplate(r.cars, i));
+    nameTagTemplate(scene); // named before any car exists, for copies asked for by name
+    monitor.cartemplates = addCarTemplates(scene, r.cars, addRaceParts);
     monitor.spawnPos = r.world.spawnPos;
     monitor.tracks = {r.world.circuits[0].group, r.world.circuits[1].group};
     monitor.checkPoints1 = r.world.circuits[0].checkpoints;
@@ -299,7 +296,7 @@ void buildSingleGameScene(engine::Scene& scene) {
                      "Reason");
     engine::makeButton(
         canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [rt] { rt->loadScene(kHomeMenu); }, "Home");
+        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");
 }
 
 } // namespace game

@@ -19,8 +19,6 @@ namespace game {
 class raceMonitor;
 class displayLeaderboard;
 
-inline constexpr int kSingleGameIndex = 9;
-
 struct SingleGameOptions {
     std::string carsPath;  // empty: content/cars.json
     std::string worldPath; // empty: content/tracks/race_world.json

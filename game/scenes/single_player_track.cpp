@@ -18,6 +18,7 @@
 #include "engine/ui/ui_builders.hpp"
 #include "game/race/trackSelection.hpp"
 #include "game/scenes/race_world.hpp"
+#include "game/shared/scene_ids.hpp"
 
 namespace game {
 
@@ -26,8 +27,6 @@ namespace {
 using engine::AnchorPreset;
 using engine::rectAt;
 
-constexpr int kHomeMenu = 3;
-constexpr int kQuickRace = 9;
 constexpr float kModelSpacing = 60.0f; // metres between the models along x
 constexpr float kModelScale = 1.0f / 22.0f;
 constexpr float kBoardTilt = -62.0f; // degrees about x: the far edge rises towards the camera's view
@@ -151,13 +150,13 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
         canvas, rectAt(AnchorPreset::Bottom, {170, 50}, {300, 84}), "PLAY",
         [rt, sc] {
             if (engine::Object* l = sc->find("LoadingScreen", true)) l->setActive(true);
-            rt->loadScene(kQuickRace);
+            loadScene(*rt, SceneId::SingleGame);
         },
         "PlayButton");
     play.object().setActive(false);
     engine::Button& back = engine::makeButton(
         canvas, rectAt(AnchorPreset::TopLeft, {30, -30}, {150, 64}), "BACK",
-        [rt] { rt->loadScene(kHomeMenu); }, "BackButton");
+        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "BackButton");
     // Made last, so it covers every button.
     engine::Panel& loading =
         engine::makePanel(canvas, engine::stretch(), {0.04f, 0.05f, 0.08f, 1.0f}, "LoadingScreen");
@@ -191,7 +190,7 @@ void buildSinglePlayerTrackScene(engine::Scene& scene) {
                      "Reason");
     engine::makeButton(
         canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [rt] { rt->loadScene(kHomeMenu); }, "Home");
+        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");
 }
 
 } // namespace game

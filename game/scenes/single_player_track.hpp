@@ -1,4 +1,4 @@
-// Scene 4 "SinglePlayerTrack": the quick race's track selection; play opens the race, scene 9.
+// The "SinglePlayerTrack" scene: the quick race's track selection; play opens the race, "SingleGame".
 #pragma once
 
 #include <array>
@@ -12,8 +12,6 @@ class Scene;
 namespace game {
 
 class trackSelection;
-
-inline constexpr int kSinglePlayerTrackIndex = 4;
 
 struct SinglePlayerTrackResult {
     bool ok = false;

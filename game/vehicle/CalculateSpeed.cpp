@@ -8,20 +8,11 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "engine/store/profile.hpp"
 #include "engine/ui/text.hpp"
 #include "game/input/playerController.hpp"
+#include "game/shared/game_mode.hpp"
 
 namespace game {
-
-namespace {
-
-int gameMode(const engine::Runtime& rt) {
-    const auto* profile = rt.service<engine::Profile>();
-    return profile ? profile->getInt("Multiplayer") : 0;
-}
-
-} // namespace
 
 float CalculateSpeed::roundSpeed(float kmh) {
     return engine::mathf::round(kmh);
@@ -36,13 +27,13 @@ bool CalculateSpeed::ownedHere() const {
 bool CalculateSpeed::runsHere() const {
     const auto* controller = object().getComponent<playerController>();
     if (!controller || !controller->isActiveAndEnabled()) return false;
-    const int mode = gameMode(runtime());
-    return mode == 11 || mode == 12 || ownedHere();
+    const GameMode mode = gameMode(runtime());
+    return mode == GameMode::QuickRace || mode == GameMode::Career || ownedHere();
 }
 
 void CalculateSpeed::start() {
-    const int mode = gameMode(runtime());
-    if (mode != 0 && mode != 1 && mode != 11 && mode != 12) return;
+    const GameMode mode = gameMode(runtime());
+    if (!isRaceMode(mode) && mode != GameMode::Career) return;
     if (!runsHere()) return;
     if (engine::Object* text = scene().find("speed")) speedText = text->getComponent<engine::Text>();
     show();

@@ -22,6 +22,8 @@
 #include "game/race/nameUIController.hpp"
 #include "game/race/pauseGame.hpp"
 #include "game/race/raceMonitor.hpp"
+#include "game/shared/game_mode.hpp"
+#include "game/shared/profile_keys.hpp"
 
 namespace game {
 
@@ -39,8 +41,9 @@ float Drive::currentSpeed() const {
 void Drive::start() {
     for (int i = 0; i < 4; ++i) {
         if (!smokeTemplate) break;
-        engine::Object& clone = smokeTemplate(scene());
-        skidSmoke[i] = clone.getComponent<engine::ParticleSystem>();
+        engine::Object* clone = smokeTemplate.instantiate(scene());
+        if (!clone) break;
+        skidSmoke[i] = clone->getComponent<engine::ParticleSystem>();
         if (skidSmoke[i]) skidSmoke[i]->stop();
     }
     setBrakeLights(false);
@@ -56,7 +59,8 @@ std::array<std::string, 26> Drive::defaultAiNames() {
 // The tag carries the name without showing it: the results rows and the finish read the registered names.
 void Drive::makeNameTag() {
     if (!playerNameTemplate) return;
-    playerName = &playerNameTemplate(scene());
+    playerName = playerNameTemplate.instantiate(scene());
+    if (!playerName) return;
     auto* text = playerName->getComponent<engine::Text>();
     if (text) text->setEnabled(false);
     if (engine::Object* place = playerName->child(0))
@@ -65,18 +69,18 @@ void Drive::makeNameTag() {
     if (tag && rb) tag->target = &rb->object();
 
     const engine::Profile* profile = runtime().service<engine::Profile>();
-    const int mode = profile ? profile->getInt("Multiplayer") : 0;
+    const GameMode mode = gameMode(profile);
     const auto* ai = getComponent<AiController>();
     const auto* pc = getComponent<playerController>();
     const bool aiDrives = ai && ai->isActiveAndEnabled();
     const bool playerDrives = pc && pc->isActiveAndEnabled();
-    if (mode == 0 || mode == 1) {
+    if (isOnline(mode)) {
         // The room nickname of the local player joins with online play.
         if (aiDrives && text) text->text = networkName;
         if (tag) tag->carRend = jeepMesh;
-    } else if (mode == 11) {
+    } else if (mode == GameMode::QuickRace) {
         if (aiDrives && text) text->text = aiNames[static_cast<std::size_t>(random().range(0, 26))];
-        if (playerDrives && text && profile) text->text = profile->getStringRef("playerName");
+        if (playerDrives && text && profile) text->text = profile->getStringRef(keys::playerName);
         if (tag) tag->carRend = jeepMesh;
     }
 }

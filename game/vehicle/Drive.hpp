@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
-#include "game/vehicle/object_template.hpp"
+#include "engine/core/template_registry.hpp"
 
 namespace engine {
 class AudioSource;
@@ -35,7 +35,7 @@ public:
     engine::AudioSource* highAccel = nullptr;
     engine::Object* SkidTrailTemplate = nullptr; // kept for the car data; nothing draws skid marks
     std::array<engine::Transform*, 4> skidTrails{};
-    ObjectTemplate smokeTemplate;
+    engine::ObjectTemplate smokeTemplate; // cloned once per wheel at start
     std::array<engine::ParticleSystem*, 4> skidSmoke{}; // one smoke clone per wheel, made at start
     engine::Object* leftbrakeLight = nullptr;
     engine::Object* rightbrakeLight = nullptr;
@@ -54,7 +54,7 @@ public:
     // The name tag: a clone of playerNameTemplate made on creation, registered on the leaderboard by its
     // text.
     engine::Object* playerName = nullptr;
-    ObjectTemplate playerNameTemplate;
+    engine::ObjectTemplate playerNameTemplate;
     engine::MeshRenderer* jeepMesh = nullptr; // the body's renderer, for the tag's on-screen test
     bool givereward = true;                   // this car's online finish has not been handled yet
     std::string networkName;                  // an online AI car's display name, set when it is created

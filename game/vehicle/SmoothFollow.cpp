@@ -10,6 +10,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/store/profile.hpp"
+#include "game/shared/profile_keys.hpp"
 
 namespace game {
 
@@ -29,8 +30,8 @@ public:
 SmoothFollow::~SmoothFollow() = default;
 
 void SmoothFollow::start() {
-    if (auto* profile = runtime().service<engine::Profile>(); profile && profile->hasKey("FP"))
-        FP = profile->getInt("FP");
+    if (auto* profile = runtime().service<engine::Profile>(); profile && profile->hasKey(keys::FP))
+        FP = profile->getInt(keys::FP);
 }
 
 void SmoothFollow::buildTarget() {
@@ -104,7 +105,7 @@ void SmoothFollow::placeChase(const engine::Transform& car, float dt) {
 
 void SmoothFollow::changeCamera() {
     FP = -FP;
-    if (auto* profile = runtime().service<engine::Profile>()) profile->setInt("FP", FP);
+    if (auto* profile = runtime().service<engine::Profile>()) profile->setInt(keys::FP, FP);
 }
 
 void SmoothFollow::sufflePlayers() {

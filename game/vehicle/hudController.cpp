@@ -6,14 +6,15 @@
 #include "engine/store/profile.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "game/race/raceMonitor.hpp"
+#include "game/shared/profile_keys.hpp"
 
 namespace game {
 
 void hudController::start() {
     canvasGroup = object().getComponent<engine::CanvasGroup>();
     if (canvasGroup) canvasGroup->alpha = 0.0f;
-    if (auto* profile = runtime().service<engine::Profile>(); profile && profile->hasKey("hud"))
-        hudSetting = profile->getFloat("hud");
+    if (auto* profile = runtime().service<engine::Profile>(); profile && profile->hasKey(keys::hud))
+        hudSetting = profile->getFloat(keys::hud);
 }
 
 void hudController::update() {
@@ -23,7 +24,7 @@ void hudController::update() {
     if (input && input->keyDown(engine::Key::H)) {
         canvasGroup->alpha = canvasGroup->alpha == 1.0f ? 0.0f : 1.0f;
         hudSetting = canvasGroup->alpha;
-        if (auto* profile = runtime().service<engine::Profile>()) profile->setFloat("hud", hudSetting);
+        if (auto* profile = runtime().service<engine::Profile>()) profile->setFloat(keys::hud, hudSetting);
     }
 }
 

@@ -18,6 +18,9 @@
 #include "game/race/leaderBoard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/single_game.hpp"
+#include "game/shared/game_mode.hpp"
+#include "game/shared/profile_keys.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 
@@ -25,7 +28,6 @@ namespace tools {
 
 namespace {
 
-constexpr int kSimScene = 0;
 constexpr float kFrame = engine::kPhysicsStep; // one physics step per frame, the game's own step
 
 // There is no player in a simulated race: the car the monitor put on the player's slot is handed to the
@@ -113,12 +115,15 @@ SimReport runRace(const SimOptions& options) {
     engine::SoundBank sounds(engine::synth::Detail::LengthOnly); // a race nobody hears
     rt.provide<engine::SoundBank>(&sounds);
     rt.random().reseed(options.seed);
-    profile->setInt("Multiplayer", 11);
-    profile->setInt("DownTown", options.track);
+    game::storeGameMode(*profile, game::GameMode::QuickRace);
+    profile->setInt(game::keys::DownTown, options.track);
     game::raceMonitor::totallaps = options.laps;
 
     game::SingleGameResult built;
-    rt.sceneList().add(kSimScene, "RaceSim", [&](engine::Scene& scene) {
+    // The quick race's place in the list under a name of its own: the race ends on the simulator's terms,
+    // not by the finish rules of the "SingleGame" scene.
+    const int raceScene = game::sceneIndex(game::SceneId::SingleGame);
+    rt.sceneList().add(raceScene, "RaceSim", [&](engine::Scene& scene) {
         game::SingleGameOptions o;
         o.gridSlots = options.cars;
         o.look = false;   // nothing is drawn: the scenery collides with nothing
@@ -126,10 +131,10 @@ SimReport runRace(const SimOptions& options) {
         built = game::buildSingleGame(scene, o);
         if (!built.ok) return;
         // The player's car is a showroom car like the others, drawn from the same generator.
-        profile->setInt("playerCar", rt.random().range(0, static_cast<int>(built.cars->size())));
+        profile->setInt(game::keys::playerCar, rt.random().range(0, static_cast<int>(built.cars->size())));
         scene.createObject("NoPlayer").addComponent<NoPlayer>().monitor = built.monitor;
     });
-    rt.loadSceneImmediately(kSimScene);
+    rt.loadSceneImmediately(raceScene);
     if (!built.ok) {
         report.error = built.error;
         return report;

@@ -14,7 +14,7 @@
 #include "game/race/leaderBoard.hpp"
 #include "game/race/nameUIController.hpp"
 #include "game/scenes/car_template.hpp"
-#include "game/scenes/name_tag_template.hpp"
+#include "game/scenes/object_templates.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "quickrace_fixture.hpp"
 
@@ -46,7 +46,7 @@ TEST_P(NameTag, TheModeDecidesTheNameAndTheRenderer) {
             game::AiController& ai = game::addComputerDriver(p);
             ai.setEnabled(c.computer);
             p.controller->setEnabled(!c.computer);
-            p.drive->playerNameTemplate = game::buildNameTag;
+            p.drive->playerNameTemplate = game::nameTagTemplate(s);
             p.drive->jeepMesh = p.body->findChild("Shell")->getComponent<engine::MeshRenderer>();
             p.drive->networkName = "Net";
         });

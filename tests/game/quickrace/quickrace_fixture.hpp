@@ -17,6 +17,7 @@
 #include "game/race/leaderBoard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/single_game.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 
@@ -54,14 +55,14 @@ struct QuickRaceFixture : ::testing::Test {
     void load(int track = 0, bool screen = true, std::uint64_t seed = 1) {
         profile->setInt("DownTown", track);
         rt.random().reseed(seed);
-        rt.sceneList().add(game::kSingleGameIndex, "SingleGame", [this, screen](engine::Scene& s) {
+        rt.sceneList().add(game::sceneIndex(game::SceneId::SingleGame), "SingleGame", [this, screen](engine::Scene& s) {
             game::SingleGameOptions o;
             o.look = false;
             o.screen = screen;
             built = game::buildSingleGame(s, o);
             ++builds;
         });
-        rt.loadSceneImmediately(game::kSingleGameIndex);
+        rt.loadSceneImmediately(game::sceneIndex(game::SceneId::SingleGame));
         ASSERT_TRUE(built.ok) << built.error;
     }
 

@@ -131,7 +131,7 @@ TEST_F(FinishFixture, RestartLevelReloadsTheRaceUnfrozen) {
     EXPECT_EQ(rt.time().timeScale, 1.0f);
     frames(1);
     EXPECT_EQ(builds, before + 1);
-    EXPECT_EQ(rt.activeSceneIndex(), game::kSingleGameIndex);
+    EXPECT_EQ(rt.activeSceneIndex(), game::sceneIndex(game::SceneId::SingleGame));
 }
 
 TEST_F(FinishFixture, RestartGameLoadsTheQuickRaceAndNothingInACareerLevel) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/template_registry.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/input/playerController.hpp"
@@ -48,6 +49,24 @@ TEST_F(QuickRaceFixture, TheStoredCarIsThePlayers) {
     EXPECT_EQ(monitor().pCar->name, (*built.cars)[5].key);
 }
 
+// The templates the monitor clones are the scene's own, by the names a networked copy asks for.
+TEST_F(QuickRaceFixture, TheCarTemplatesGoByShowroomKeyAndCloneThroughTheScenesRegistry) {
+    load(0, false);
+    const auto& fields = monitor().cartemplates;
+    ASSERT_EQ(fields.size(), built.cars->size());
+    const engine::TemplateRegistry& registry = engine::templates(scene());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].name, (*built.cars)[i].key);
+        EXPECT_TRUE(registry.has(fields[i].name));
+    }
+    EXPECT_TRUE(registry.has("NameTag"));
+    EXPECT_TRUE(registry.has("SkidSmoke"));
+    engine::Object* copy = fields[3].instantiate(scene());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name, (*built.cars)[3].key);
+    EXPECT_NE(copy->getComponent<game::Drive>(), nullptr);
+}
+
 TEST_F(QuickRaceFixture, AnIndexPastTheShowroomRacesTheFirstCar) {
     profile->setInt("playerCar", 99);
     load();
@@ -62,7 +81,7 @@ TEST_F(QuickRaceFixture, TheSeedDecidesThePlayersSlot) {
     load(0, false, 1);
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
         rt.random().reseed(seed);
-        rt.loadSceneImmediately(game::kSingleGameIndex);
+        rt.loadSceneImmediately(game::sceneIndex(game::SceneId::SingleGame));
         frames(1);
         seen.insert(slotOf(monitor(), *monitor().pCar));
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "game/race/trackSelection.hpp"
 #include "game/scenes/single_player_track.hpp"
+#include "game/shared/scene_ids.hpp"
 
 namespace {
 
@@ -23,10 +24,10 @@ struct TrackScreen : ::testing::Test {
     void SetUp() override {
         rt.provide<engine::Profile>(profile.get());
         rt.log().addSink(logged);
-        rt.sceneList().add(game::kSinglePlayerTrackIndex, "SinglePlayerTrack",
+        rt.sceneList().add(game::sceneIndex(game::SceneId::SinglePlayerTrack), "SinglePlayerTrack",
                            [this](engine::Scene& s) { screen = game::buildSinglePlayerTrack(s); });
         rt.sceneList().add(9, "SingleGame", [this](engine::Scene&) { ++raceLoads; });
-        rt.loadSceneImmediately(game::kSinglePlayerTrackIndex);
+        rt.loadSceneImmediately(game::sceneIndex(game::SceneId::SinglePlayerTrack));
         ASSERT_TRUE(screen.ok) << screen.error;
         rt.frame(1.0f / 60.0f);
     }

@@ -18,6 +18,7 @@
 #include "game/race/leaderBoard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/single_game.hpp"
+#include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 
@@ -94,7 +95,7 @@ TEST_P(ScriptedPlayer, FinishesAndIsPaidItsPlaceOnce) {
     profile->setInt("playerCar", 3);
     profile->setString("playerName", "Tester");
     profile->setInt("coins", 1000);
-    rt.sceneList().add(game::kSingleGameIndex, "SingleGame", [this](engine::Scene& s) {
+    rt.sceneList().add(game::sceneIndex(game::SceneId::SingleGame), "SingleGame", [this](engine::Scene& s) {
         game::SingleGameOptions o;
         o.look = false;
         built = game::buildSingleGame(s, o);
@@ -102,7 +103,7 @@ TEST_P(ScriptedPlayer, FinishesAndIsPaidItsPlaceOnce) {
         line.input = &input;
         line.monitor = built.monitor;
     });
-    rt.loadSceneImmediately(game::kSingleGameIndex);
+    rt.loadSceneImmediately(game::sceneIndex(game::SceneId::SingleGame));
     ASSERT_TRUE(built.ok) << built.error;
 
     const game::raceMonitor& m = *built.monitor;
