@@ -141,6 +141,9 @@ CarModel readCar(const json& car, const std::string& file, int index, std::strin
     r.vec3("centerOfMass", model.centerOfMass, Range::Any, false);
     r.number("drag", model.drag, Range::NonNegative);
     r.number("angularDrag", model.angularDrag, Range::NonNegative);
+    r.number("bodyFriction", model.bodyFriction, Range::NonNegative);
+    r.number("bodyBounciness", model.bodyBounciness, Range::NonNegative);
+    if (!r.failed() && model.bodyBounciness > 1.0f) r.fail("bodyBounciness", "must lie between 0 and 1");
 
     r.number("torque", model.torque, Range::Positive, true);
     r.number("maxSpeed", model.maxSpeed, Range::Positive, true);

@@ -146,7 +146,10 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     rb.setDrag(model.drag);
     rb.setAngularDrag(model.angularDrag);
     parts.rb = &rb;
-    body.addComponent<engine::BoxCollider>().size = model.bodySize;
+    auto& shape = body.addComponent<engine::BoxCollider>();
+    shape.size = model.bodySize;
+    shape.friction = model.bodyFriction;
+    shape.bounciness = model.bodyBounciness;
 
     engine::Object& com = scene.createObject("CenterOfMass", &body);
     com.transform.setLocalPosition(model.centerOfMass);

@@ -85,12 +85,14 @@ std::shared_ptr<engine::Material> material(const glm::vec4& colour) {
 
 // A static box in the track's frame. Boxes rather than triangle strips, so that wheel rays land on exact
 // faces.
-void addBox(engine::Scene& scene, engine::Object& parent, const char* name, const glm::vec3& centre,
-            const glm::quat& rotation, const glm::vec3& size) {
+engine::BoxCollider& addBox(engine::Scene& scene, engine::Object& parent, const char* name,
+                           const glm::vec3& centre, const glm::quat& rotation, const glm::vec3& size) {
     engine::Object& o = scene.createObject(name, &parent);
     o.transform.setLocalPosition(centre);
     o.transform.setLocalRotation(rotation);
-    o.addComponent<engine::BoxCollider>().size = size;
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.size = size;
+    return box;
 }
 
 bool isFlat(const std::vector<engine::RoadPoint>& points) {
@@ -193,8 +195,10 @@ engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
     auto addCollider = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& outward) {
         glm::vec3 centre, size;
         glm::quat rotation;
-        if (pieceFrame(a, b, outward, centre, rotation, size))
-            addBox(scene, walls, "Wall", centre, rotation, size);
+        if (!pieceFrame(a, b, outward, centre, rotation, size)) return;
+        engine::BoxCollider& wall = addBox(scene, walls, "Wall", centre, rotation, size);
+        wall.friction = layout.barrierFriction;
+        wall.bounciness = layout.barrierBounciness;
     };
     const glm::vec4 red(0.8f, 0.15f, 0.12f, 1.0f), white(0.92f, 0.92f, 0.92f, 1.0f);
     auto outwardAt = [&](std::size_t i, float side) {
@@ -327,6 +331,12 @@ bool loadTrackLayout(const std::string& path, TrackLayout& out, std::string& err
         t.waypointSpacing = j.value("waypointSpacing", t.waypointSpacing);
         t.barrierHeight = j.value("barrierHeight", t.barrierHeight);
         t.barrierThickness = j.value("barrierThickness", t.barrierThickness);
+        t.barrierFriction = j.value("barrierFriction", t.barrierFriction);
+        t.barrierBounciness = j.value("barrierBounciness", t.barrierBounciness);
+        if (t.barrierFriction < 0.0f || t.barrierBounciness < 0.0f || t.barrierBounciness > 1.0f) {
+            error = path + ": barrierFriction must not be negative and barrierBounciness must lie between 0 and 1";
+            return false;
+        }
         t.gridRowSpacing = j.value("gridRowSpacing", t.gridRowSpacing);
         t.gridFirstRow = j.value("gridFirstRow", t.gridFirstRow);
         t.ground = j.value("ground", t.ground);

@@ -32,6 +32,8 @@ struct TrackLayout {
     float waypointSpacing = 6.0f; // metres between AI waypoints (the tracker steps 2 per frame)
     float barrierHeight = 1.2f;
     float barrierThickness = 0.8f;
+    float barrierFriction = 0.6f;   // the walls' surface (Coulomb coefficient against the car body's)
+    float barrierBounciness = 0.1f; // share of a hit's closing speed the walls give back, 0 to 1
     float gridRowSpacing = 9.0f; // metres between grid rows, two cars a row
     float gridFirstRow = 8.0f;   // metres from the start line back to the first row
     bool ground = true;          // a flat ground plane under the loop, for looks and as a safety net
