@@ -39,6 +39,10 @@ public:
     void update() override;
     void progressTracker();
 
+    // Takes over a car that is already under way (the autopilot): the tracker goes to the car body and heads
+    // for the nearest waypoint in front of it, not back to the start of the loop.
+    void takeOverHere();
+
     // Steer towards a target `angle` degrees right of the nose, braking and lifting in bends in
     // proportion to `ratio` (speed over top speed).
     AiInputs inputsFor(float angle, float ratio) const;

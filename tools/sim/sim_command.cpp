@@ -8,10 +8,15 @@
 namespace tools {
 
 const char* const kSimUsage =
-    "usage: kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S]\n"
+    "usage: kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S] [--player none|hands-off|autopilot]\n"
+    "                    [--telemetry] [--sweep SEEDS]\n"
     "  a headless race of computer cars (N from 1 to 16, default 4; L from 1 to 20, default 1); prints one\n"
     "  JSON line. The same arguments give the same line on the same build, except wall_seconds, the time\n"
-    "  the run took, which varies by nature.";
+    "  the run took, which varies by nature.\n"
+    "  --player puts the player on one grid slot: hands-off (arrow buttons, nothing touched) or autopilot\n"
+    "  (the computer driver on the player's car); the line then holds player_place.\n"
+    "  --telemetry adds the computer cars' share of peak tyre grip in corners and of top speed on straights.\n"
+    "  --sweep runs every track with seeds 1 to SEEDS and prints one summary line instead.";
 
 namespace {
 
@@ -21,12 +26,34 @@ template <class T> bool readNumber(std::string_view text, T& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool readPlayer(const std::string& value, SimPlayer& player) {
+    if (value == "none")
+        player = SimPlayer::None;
+    else if (value == "hands-off")
+        player = SimPlayer::HandsOff;
+    else if (value == "autopilot")
+        player = SimPlayer::Autopilot;
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
+    int sweep = 0;
+    return parseSimArgs(args, o, sweep, error);
+}
+
+bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, int& sweep, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        if (flag != "--track" && flag != "--cars" && flag != "--laps" && flag != "--seed") {
+        if (flag == "--telemetry") {
+            o.telemetry = true;
+            continue;
+        }
+        if (flag != "--track" && flag != "--cars" && flag != "--laps" && flag != "--seed" && flag != "--player" &&
+            flag != "--sweep") {
             error = "unknown argument \"" + flag + "\"";
             return false;
         }
@@ -40,6 +67,8 @@ bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::stri
         if (flag == "--cars") good = readNumber(value, o.cars) && o.cars >= 1 && o.cars <= kSimMaxCars;
         if (flag == "--laps") good = readNumber(value, o.laps) && o.laps >= 1 && o.laps <= 20;
         if (flag == "--seed") good = readNumber(value, o.seed);
+        if (flag == "--player") good = readPlayer(value, o.player);
+        if (flag == "--sweep") good = readNumber(value, sweep) && sweep >= 1 && sweep <= 1000;
         if (!good) {
             error = flag + " cannot be \"" + value + "\"";
             return false;
@@ -55,10 +84,20 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return 0;
         }
     SimOptions options;
+    int sweep = 0;
     std::string error;
-    if (!parseSimArgs(args, options, error)) {
+    if (!parseSimArgs(args, options, sweep, error)) {
         err << kSimUsage << "\nerror: " << error << "\n";
         return 2;
+    }
+    if (sweep > 0) {
+        const SweepReport report = runSweep(sweep, options.player);
+        if (!report.ok) {
+            err << "kestrune sim: " << report.error << "\n";
+            return 1;
+        }
+        out << sweepJson(report) << "\n";
+        return 0;
     }
     const SimReport report = runRace(options);
     if (!report.ok) {
