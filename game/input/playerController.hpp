@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
 
 namespace game {
 
@@ -73,6 +74,8 @@ private:
     void drive(GameMode mode);
     void selectScheme(ControlScheme scheme);
     float axis(const char* name) const;
+
+    engine::LogThrottle controlsLine; // the arrow scheme's line comes every frame
 };
 
 } // namespace game

@@ -19,11 +19,11 @@
 #include "game/input/playerController.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
-#include "game/vehicle/Drive.hpp"
 #include "game/shared/control_scheme.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
+#include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 
 namespace game {
@@ -130,7 +130,8 @@ void raceMonitor::update() {
 
 void raceMonitor::setUpDuties(GameMode mode) {
     const engine::Profile* profile = runtime().service<engine::Profile>();
-    const int index = mode == GameMode::QuickRace ? (profile ? profile->getInt(keys::DownTown) : 0) : apnaTrack;
+    const int index =
+        mode == GameMode::QuickRace ? (profile ? profile->getInt(keys::DownTown) : 0) : apnaTrack;
     if (index >= 0 && index <= 2) {
         if (tracks.size() > 0 && tracks[0]) tracks[0]->setActive(index == 0);
         if (tracks.size() > 1 && tracks[1]) tracks[1]->setActive(index == 1);
@@ -165,7 +166,7 @@ void raceMonitor::wakeComputerDrivers() {
 void raceMonitor::quickRaceFinish() {
     const bool finished = cpManager && cpManager->lap == totallaps + 1;
     if (finished) {
-        log().info("Working");
+        finishLine.info(log(), "Working", "Working", time().time);
         show(gameoverPanel, true);
         if (Drive* ds = pCar ? pCar->getComponent<Drive>() : nullptr) {
             if (ds->highAccel) ds->highAccel->setEnabled(false);
@@ -193,7 +194,9 @@ void raceMonitor::payPlace() {
     int place = -1;
     for (int i = 0; i < 4 && place < 0; ++i)
         if (places[i] && places[i]->text == name) place = i;
-    const auto pay = [profile](int coins) { profile->setInt(keys::coins, profile->getInt(keys::coins) + coins); };
+    const auto pay = [profile](int coins) {
+        profile->setInt(keys::coins, profile->getInt(keys::coins) + coins);
+    };
     switch (place) {
     case 0:
         pay(a);

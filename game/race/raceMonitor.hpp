@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/template_registry.hpp"
 
@@ -121,6 +122,7 @@ private:
     void requestVideo(const char* what);
 
     std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
+    engine::LogThrottle finishLine;         // "Working", at most once a second
     bool directing = false;                 // the scene gave it a grid to race on
 };
 
