@@ -24,6 +24,7 @@
 #include "game/race/raceMonitor.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/shared/profile_keys.hpp"
+#include "game/vehicle/race_names.hpp"
 
 namespace game {
 
@@ -79,7 +80,12 @@ void Drive::makeNameTag() {
         if (aiDrives && text) text->text = networkName;
         if (tag) tag->carRend = jeepMesh;
     } else if (mode == GameMode::QuickRace) {
-        if (aiDrives && text) text->text = aiNames[static_cast<std::size_t>(random().range(0, 26))];
+        // Names are drawn without repeats and never the player's: the finish pays by the name on the rows.
+        if (aiDrives && text)
+            text->text = scene().system<RaceNames>().draw(
+                aiNames,
+                profile ? std::string_view(profile->getStringRef(keys::playerName)) : std::string_view(),
+                random());
         if (playerDrives && text && profile) text->text = profile->getStringRef(keys::playerName);
         if (tag) tag->carRend = jeepMesh;
     }
