@@ -17,6 +17,7 @@
 #include "engine/ui/text.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/input/playerController.hpp"
+#include "game/race/autopilot.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
 #include "game/shared/control_scheme.hpp"
@@ -142,11 +143,25 @@ void raceMonitor::raceDuties(GameMode mode) {
     if (!cpManager && pCar)
         if (engine::Object* body = pCar->child(0)) cpManager = body->getComponent<checkpointManager>();
     wakeComputerDrivers();
-    const engine::Profile* profile = runtime().service<engine::Profile>();
-    if (pCar && profile && controlScheme(profile) == ControlScheme::Arrows)
-        if (Drive* ds = pCar->getComponent<Drive>()) ds->maxSteerAngle = kArrowSteerAngle;
+    limitArrowSteering();
     if (isSceneLoaded(runtime(), SceneId::SingleGame)) quickRaceFinish();
     if (mode == GameMode::QuickRace) writeCheckpointCounter();
+}
+
+// The arrow buttons steer all or nothing, so the player's car turns its wheels less in that scheme. The
+// autopilot is no thumb on a button: while it drives, the car keeps its own steering.
+void raceMonitor::limitArrowSteering() {
+    Drive* ds = pCar ? pCar->getComponent<Drive>() : nullptr;
+    if (!ds) return;
+    const engine::Profile* profile = runtime().service<engine::Profile>();
+    const bool arrows = profile && controlScheme(profile) == ControlScheme::Arrows;
+    if (arrows && !autopilotOn(*pCar)) {
+        if (ownSteerAngle < 0.0f) ownSteerAngle = ds->maxSteerAngle;
+        ds->maxSteerAngle = kArrowSteerAngle;
+    } else if (ownSteerAngle >= 0.0f) {
+        ds->maxSteerAngle = ownSteerAngle;
+        ownSteerAngle = -1.0f;
+    }
 }
 
 void raceMonitor::wakeComputerDrivers() {

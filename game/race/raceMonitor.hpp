@@ -116,6 +116,7 @@ private:
     void setUpDuties(GameMode mode);
     void raceDuties(GameMode mode);
     void wakeComputerDrivers();
+    void limitArrowSteering();
     void quickRaceFinish();
     void payPlace();
     void writeCheckpointCounter();
@@ -123,6 +124,7 @@ private:
 
     std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
     engine::LogThrottle finishLine;         // "Working", at most once a second
+    float ownSteerAngle = -1.0f;            // the player's car's own full lock while the arrow limit holds
     bool directing = false;                 // the scene gave it a grid to race on
 };
 

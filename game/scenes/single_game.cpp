@@ -20,6 +20,7 @@
 #include "game/scenes/car_template.hpp"
 #include "game/scenes/low_poly_city_ui.hpp"
 #include "game/scenes/object_templates.hpp"
+#include "game/scenes/player_mark.hpp"
 #include "game/scenes/race_hud.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
@@ -37,13 +38,36 @@ const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
 
 // The race scene's cars: the computer driver switched on, as the AI cars keep it (the race monitor
-// switches it off on the player's car), the name-tag template and the body renderer.
-void addRaceParts(const CarParts& p) {
-    addComputerDriver(p).setEnabled(true);
+// switches it off on the player's car), tuned for the track in force; the name-tag template and the body
+// renderer.
+void addRaceParts(const CarParts& p, const AiDriverSettings& tuning) {
+    AiController& driver = addComputerDriver(p);
+    driver.setEnabled(true);
+    tuning.applyTo(driver);
     p.drive->playerNameTemplate = nameTagTemplate(p.root->scene());
     if (engine::Object* shell = p.body->findChild("Shell"))
         p.drive->jeepMesh = shell->getComponent<engine::MeshRenderer>();
 }
+
+// Keeps the player's colour behind the results row that carries the player's name, wherever the race puts it.
+class PlayerRowMark : public engine::Component {
+public:
+    std::array<engine::Text*, 4> rows{};
+    engine::UiRect* mark = nullptr;
+    void update() override {
+        if (!mark) return;
+        const engine::Profile* profile = runtime().service<engine::Profile>();
+        const std::string* name = profile ? &profile->getStringRef(keys::playerName) : nullptr;
+        int at = -1;
+        for (int i = 0; i < 4 && name; ++i)
+            if (rows[i] && rows[i]->text == *name) at = i;
+        if (at >= 0) {
+            const engine::UiRect* row = rows[static_cast<std::size_t>(at)]->getComponent<engine::UiRect>();
+            if (row) mark->anchoredPosition.y = row->anchoredPosition.y;
+        }
+        if (mark->object().activeSelf() != (at >= 0)) mark->object().setActive(at >= 0);
+    }
+};
 
 // Shows "GO!" for a moment when the countdown opens the race.
 class GoBanner : public engine::Component {
@@ -111,6 +135,11 @@ void addResultsRows(engine::Object& canvas, displayLeaderboard& board, SingleGam
     engine::Panel& box =
         engine::makePanel(canvas, rectAt(AnchorPreset::TopLeft, {24, -184}, {250, 168}), kShade, "Results");
     box.cornerRadius = 10.0f;
+    // First under the box, so the rows' texts draw over it.
+    engine::Panel& mark = engine::makePanel(box.object(), rectAt(AnchorPreset::TopLeft, {6, -14}, {238, 34}),
+                                            glm::vec4(glm::vec3(kPlayerMarkColour), 0.45f), "PlayerRow");
+    mark.cornerRadius = 6.0f;
+    mark.object().setActive(false);
     engine::Text* rows[4] = {};
     const char* labels[4] = {"1", "2", "3", "4"};
     const char* names[4] = {"First", "Second", "Third", "Fourth"};
@@ -124,6 +153,9 @@ void addResultsRows(engine::Object& canvas, displayLeaderboard& board, SingleGam
         row.object().tag = "lbnames";
         rows[i] = &row;
     }
+    auto& rowMark = box.object().addComponent<PlayerRowMark>();
+    rowMark.rows = {rows[0], rows[1], rows[2], rows[3]};
+    rowMark.mark = mark.object().getComponent<engine::UiRect>();
     board.First = rows[0];
     board.Second = rows[1];
     board.Third = rows[2];
@@ -267,7 +299,12 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
 
     r.cars = std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars));
     nameTagTemplate(scene); // named before any car exists, for copies asked for by name
-    monitor.cartemplates = addCarTemplates(scene, r.cars, addRaceParts);
+    // The circuit in force: the stored index, or the first when it names none.
+    const int inForce =
+        worldOptions.track >= 0 && worldOptions.track < kRaceCircuits ? worldOptions.track : 0;
+    const AiDriverSettings tuning = r.world.circuits[static_cast<std::size_t>(inForce)].layout.ai;
+    monitor.cartemplates =
+        addCarTemplates(scene, r.cars, [tuning](const CarParts& p) { addRaceParts(p, tuning); });
     monitor.spawnPos = r.world.spawnPos;
     monitor.tracks = {r.world.circuits[0].group, r.world.circuits[1].group};
     monitor.checkPoints1 = r.world.circuits[0].checkpoints;

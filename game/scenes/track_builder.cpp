@@ -21,6 +21,7 @@
 #include "engine/render/road_ribbon.hpp"
 #include "game/ai/Circuit.hpp"
 #include "game/race/numberCheckPoints.hpp"
+#include "game/scenes/racing_line.hpp"
 
 namespace game {
 
@@ -86,7 +87,7 @@ std::shared_ptr<engine::Material> material(const glm::vec4& colour) {
 // A static box in the track's frame. Boxes rather than triangle strips, so that wheel rays land on exact
 // faces.
 engine::BoxCollider& addBox(engine::Scene& scene, engine::Object& parent, const char* name,
-                           const glm::vec3& centre, const glm::quat& rotation, const glm::vec3& size) {
+                            const glm::vec3& centre, const glm::quat& rotation, const glm::vec3& size) {
     engine::Object& o = scene.createObject(name, &parent);
     o.transform.setLocalPosition(centre);
     o.transform.setLocalRotation(rotation);
@@ -271,9 +272,13 @@ void buildCircuit(engine::Scene& scene, engine::Object& root, const std::vector<
     const int count =
         std::max(1, static_cast<int>(std::lround(length / std::max(layout.waypointSpacing, 2.0f))));
     circuit.waypoints.reserve(static_cast<std::size_t>(count));
+    std::vector<TrackSample> at(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) at[i] = sampleAt(samples, length, length * static_cast<float>(i) / count);
+    const std::vector<float> offsets = layout.racingLine ? racingLineOffsets(at, layout.racingLineMargin)
+                                                         : std::vector<float>(at.size(), 0.0f);
     for (int i = 0; i < count; ++i) {
         engine::Object& wp = scene.createObject("wp" + std::to_string(i), &loop);
-        placeAt(wp, sampleAt(samples, length, length * static_cast<float>(i) / count));
+        placeAt(wp, at[i], rightOf(at[i]) * offsets[i]);
         circuit.waypoints.push_back(&wp);
     }
     out.circuitObject = &loop;
@@ -329,17 +334,41 @@ bool loadTrackLayout(const std::string& path, TrackLayout& out, std::string& err
         t.gridSlots = j.value("gridSlots", t.gridSlots);
         t.sampleSpacing = j.value("sampleSpacing", t.sampleSpacing);
         t.waypointSpacing = j.value("waypointSpacing", t.waypointSpacing);
+        if (const auto line = j.find("racingLine"); line != j.end()) {
+            t.racingLine = true;
+            t.racingLineMargin = line->value("margin", t.racingLineMargin);
+        }
         t.barrierHeight = j.value("barrierHeight", t.barrierHeight);
         t.barrierThickness = j.value("barrierThickness", t.barrierThickness);
         t.barrierFriction = j.value("barrierFriction", t.barrierFriction);
         t.barrierBounciness = j.value("barrierBounciness", t.barrierBounciness);
         if (t.barrierFriction < 0.0f || t.barrierBounciness < 0.0f || t.barrierBounciness > 1.0f) {
-            error = path + ": barrierFriction must not be negative and barrierBounciness must lie between 0 and 1";
+            error = path +
+                    ": barrierFriction must not be negative and barrierBounciness must lie between 0 and 1";
             return false;
         }
         t.gridRowSpacing = j.value("gridRowSpacing", t.gridRowSpacing);
         t.gridFirstRow = j.value("gridFirstRow", t.gridFirstRow);
         t.ground = j.value("ground", t.ground);
+        if (const auto ai = j.find("ai"); ai != j.end()) {
+            const auto read = [&](const char* field, std::optional<float>& out, float lo, float hi) {
+                const auto v = ai->find(field);
+                if (v == ai->end()) return true;
+                const float f = v->get<float>();
+                if (!(f >= lo && f <= hi)) {
+                    error = path + ": ai." + field + " must lie between " + std::to_string(lo) + " and " +
+                            std::to_string(hi);
+                    return false;
+                }
+                out = f;
+                return true;
+            };
+            if (!read("steeringSensitivity", t.ai.steeringSensitivity, 0.0f, 1.0f) ||
+                !read("accelSensitivity", t.ai.accelSensitivity, 0.0f, 1.0f) ||
+                !read("brakeSensitivity", t.ai.brakeSensitivity, 0.0f, 100.0f) ||
+                !read("lookAhead", t.ai.lookAhead, 2.0f, 200.0f))
+                return false;
+        }
         for (const json& p : j.at("points")) {
             TrackControlPoint cp;
             cp.position = readVec3(p.at("position"));

@@ -14,9 +14,9 @@
 #include "engine/ui/text.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/input/playerController.hpp"
+#include "game/race/autopilot.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/leaderBoard.hpp"
-#include "game/race/autopilot.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/single_game.hpp"
 #include "game/shared/game_mode.hpp"
@@ -174,6 +174,7 @@ SimReport runRace(const SimOptions& options) {
                 if (options.telemetry && !r.player)
                     r.telemetry = std::make_unique<CarTelemetry>(road, circuit.length, limitsOf(entry, *d));
             }
+        if (auto* ai = d->getComponent<game::AiController>()) options.tuning.applyTo(*ai);
         r.order = static_cast<int>(racers.size());
         racers.push_back(std::move(r));
     }
@@ -190,7 +191,8 @@ SimReport runRace(const SimOptions& options) {
         bool playerDone = false, othersDone = true;
         for (Racer& r : racers) {
             if (r.telemetry && !r.finished && r.drive->rb)
-                r.telemetry->sample(r.drive->rb->object().transform.position(), r.drive->rb->velocity(), kFrame);
+                r.telemetry->sample(r.drive->rb->object().transform.position(), r.drive->rb->velocity(),
+                                    kFrame);
             if (!r.finished && r.cpm && r.cpm->lap == finishLap) {
                 r.finished = true;
                 r.finishTime = static_cast<double>(r.cpm->timeEntered) - raceStart;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/ai_driver_settings.hpp"
 #include "tools/sim/race_telemetry.hpp"
 
 namespace tools {
@@ -27,6 +28,8 @@ struct SimOptions {
     // Stop once the player's place is settled (every other car across the line) rather than waiting for
     // the player too; for sweeps of many races.
     bool untilPlayerPlaced = false;
+    // Tuning tried on every computer driver instead of the track's own (for finding the track's figures).
+    game::AiDriverSettings tuning;
 };
 
 // The name the player races under in the simulator.

@@ -34,7 +34,8 @@ SweepReport runSweep(int seeds, SimPlayer player) {
             TelemetrySummary& t = out.tracks[static_cast<std::size_t>(track)];
             const TelemetrySummary& add = r.telemetry;
             if (add.corners > 0) {
-                t.gripShare = (t.gripShare * t.corners + add.gripShare * add.corners) / (t.corners + add.corners);
+                t.gripShare =
+                    (t.gripShare * t.corners + add.gripShare * add.corners) / (t.corners + add.corners);
                 t.gripLowest = std::min(t.gripLowest, add.gripLowest);
                 t.corners += add.corners;
                 t.cornersAt80 += add.cornersAt80;
@@ -52,7 +53,9 @@ SweepReport runSweep(int seeds, SimPlayer player) {
 }
 
 std::string sweepJson(const SweepReport& r) {
-    const char* who = r.player == SimPlayer::HandsOff ? "hands-off" : r.player == SimPlayer::Autopilot ? "autopilot" : "none";
+    const char* who = r.player == SimPlayer::HandsOff    ? "hands-off"
+                      : r.player == SimPlayer::Autopilot ? "autopilot"
+                                                         : "none";
     std::string out = std::string("{\"player\":\"") + who + "\",\"races\":" + std::to_string(r.races);
     if (r.player != SimPlayer::None)
         out += ",\"player_last\":" + std::to_string(r.playerLast) +

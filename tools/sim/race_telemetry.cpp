@@ -9,21 +9,24 @@ namespace tools {
 
 namespace {
 
-constexpr float kBendSpan = 6.0f;      // metres either side over which a radius is judged
+constexpr float kBendSpan = 6.0f;         // metres either side over which a radius is judged
 constexpr float kShortestStretch = 12.0f; // shorter runs join their neighbours
-constexpr float kCornerApproach = 10.0f; // a racing line turns in a little before the centre line does
-constexpr float kSmoothing = 0.3f;     // seconds: lateral acceleration is averaged over about this long
-constexpr float kSlowest = 3.0f;       // m/s: below it the heading says nothing
-constexpr float kBraking = 30.0f;      // metres a straight keeps for the braking at its end
+constexpr float kCornerApproach = 10.0f;  // a racing line turns in a little before the centre line does
+constexpr float kSmoothing = 0.3f;        // seconds: lateral acceleration is averaged over about this long
+constexpr float kSlowest = 3.0f;          // m/s: below it the heading says nothing
+constexpr float kBraking = 30.0f;         // metres a straight keeps for the braking at its end
 constexpr float kTopReached = 0.97f;
+constexpr float kRealCorner = 0.8f; // of the flat-out radius: wider bends cost the car almost nothing
 
-float radiusAt(const std::vector<game::TrackSample>& road, std::size_t i, std::size_t k) {
+// Signed curvature (1/m) through three points in the ground plane, positive turning right.
+float curvatureAt(const std::vector<game::TrackSample>& road, std::size_t i, std::size_t k) {
     const std::size_t n = road.size();
-    const glm::vec3 &a3 = road[(i + n - k) % n].position, &b3 = road[i].position, &c3 = road[(i + k) % n].position;
+    const glm::vec3 &a3 = road[(i + n - k) % n].position, &b3 = road[i].position,
+                    &c3 = road[(i + k) % n].position;
     const glm::vec2 a(a3.x, a3.z), b(b3.x, b3.z), c(c3.x, c3.z);
     const float ab = glm::distance(a, b), bc = glm::distance(b, c), ca = glm::distance(c, a);
-    const float area2 = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
-    return area2 > 1e-4f ? ab * bc * ca / (2.0f * area2) : 1e9f;
+    const float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    return ab * bc * ca > 1e-6f ? 2.0f * cross / (ab * bc * ca) : 0.0f;
 }
 
 } // namespace
@@ -35,42 +38,53 @@ std::vector<TrackStretch> findStretches(const std::vector<game::TrackSample>& ro
     if (n < 3 || length <= 0.0f) return out;
     const float spacing = length / static_cast<float>(n);
     const auto k = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(kBendSpan / spacing)));
-    // The tightest radius this car takes flat out.
+    // The tightest radius this car takes flat out; a bend counts as a corner for it where it is tighter.
     const float flatOut = car.topSpeed * car.topSpeed / std::max(car.peakLateral, 0.1f);
-    std::vector<float> radius(n);
-    for (std::size_t i = 0; i < n; ++i) radius[i] = radiusAt(road, i, k);
-
+    // Each sample's kind: +1 a right-hand corner, -1 a left-hand one, 0 straight.
+    std::vector<int> kind(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float c = curvatureAt(road, i, k);
+        kind[i] = std::fabs(c) * flatOut > 1.0f ? (c > 0.0f ? 1 : -1) : 0;
+    }
+    // A short straight bit inside a bend belongs to the bend.
+    const auto gap = static_cast<std::size_t>(std::lround(kShortestStretch / spacing));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kind[i] == 0 || kind[(i + 1) % n] != 0) continue;
+        std::size_t j = 1;
+        while (j <= gap && kind[(i + j) % n] == 0) ++j;
+        if (j <= gap && kind[(i + j) % n] == kind[i])
+            for (std::size_t m = 1; m < j; ++m) kind[(i + m) % n] = kind[i];
+    }
     // Runs of one kind, starting at a change of kind so that no run is split by the loop's seam.
     std::size_t first = 0;
-    while (first < n && (radius[first] < flatOut) == (radius[(first + n - 1) % n] < flatOut)) ++first;
+    while (first < n && kind[first] == kind[(first + n - 1) % n]) ++first;
     if (first == n) first = 0;
     for (std::size_t step = 0; step < n;) {
         const std::size_t i = (first + step) % n;
         TrackStretch s;
-        s.corner = radius[i] < flatOut;
+        s.corner = kind[i] != 0;
         s.start = road[i].distance + (i < first ? length : 0.0f);
-        s.tightest = radius[i];
+        s.tightest = 1e9f;
+        const int runKind = kind[i];
         std::size_t count = 0;
-        while (step < n && (radius[(first + step) % n] < flatOut) == s.corner) {
-            s.tightest = std::min(s.tightest, radius[(first + step) % n]);
+        while (step < n && kind[(first + step) % n] == runKind) {
+            const float c = std::fabs(curvatureAt(road, (first + step) % n, k));
+            s.tightest = std::min(s.tightest, c > 1e-9f ? 1.0f / c : 1e9f);
             ++step;
             ++count;
         }
         s.end = s.start + spacing * static_cast<float>(count);
-        // A short run joins the one before it (a kink in a straight, a straight bit inside a bend).
-        if (!out.empty() && s.end - s.start < kShortestStretch) {
-            out.back().end = s.end;
-            if (out.back().corner) out.back().tightest = std::min(out.back().tightest, s.tightest);
-            continue;
-        }
-        if (!out.empty() && out.back().corner == s.corner) {
+        // A corner the car nearly takes flat out, or a kink too short to matter, is part of the straight.
+        if (s.corner && (s.end - s.start < kShortestStretch || s.tightest > kRealCorner * flatOut))
+            s.corner = false;
+        if (!s.corner && !out.empty() && !out.back().corner) {
             out.back().end = s.end;
             out.back().tightest = std::min(out.back().tightest, s.tightest);
             continue;
         }
         out.push_back(s);
     }
-    if (out.size() > 1 && out.front().corner == out.back().corner) {
+    if (out.size() > 1 && !out.front().corner && !out.back().corner) {
         out.front().start = out.back().start - length;
         out.front().tightest = std::min(out.front().tightest, out.back().tightest);
         out.pop_back();

@@ -8,14 +8,16 @@
 namespace tools {
 
 const char* const kSimUsage =
-    "usage: kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S] [--player none|hands-off|autopilot]\n"
+    "usage: kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S] [--player "
+    "none|hands-off|autopilot]\n"
     "                    [--telemetry] [--sweep SEEDS]\n"
     "  a headless race of computer cars (N from 1 to 16, default 4; L from 1 to 20, default 1); prints one\n"
     "  JSON line. The same arguments give the same line on the same build, except wall_seconds, the time\n"
     "  the run took, which varies by nature.\n"
     "  --player puts the player on one grid slot: hands-off (arrow buttons, nothing touched) or autopilot\n"
     "  (the computer driver on the player's car); the line then holds player_place.\n"
-    "  --telemetry adds the computer cars' share of peak tyre grip in corners and of top speed on straights.\n"
+    "  --telemetry adds the computer cars' share of peak tyre grip in corners and of top speed on "
+    "straights.\n"
     "  --sweep runs every track with seeds 1 to SEEDS and prints one summary line instead.";
 
 namespace {
@@ -52,8 +54,8 @@ bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, int& swee
             o.telemetry = true;
             continue;
         }
-        if (flag != "--track" && flag != "--cars" && flag != "--laps" && flag != "--seed" && flag != "--player" &&
-            flag != "--sweep") {
+        if (flag != "--track" && flag != "--cars" && flag != "--laps" && flag != "--seed" &&
+            flag != "--player" && flag != "--sweep") {
             error = "unknown argument \"" + flag + "\"";
             return false;
         }
