@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 DEBUG_BUILD ?= build-debug
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build play test bench debug test-debug format clean
+.PHONY: deps configure build play test bench fuzz faults install debug test-debug format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +24,20 @@ test: build
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
+
+# Fuzz targets under ASan and UBSan with clang's libFuzzer, each for FUZZ_SECONDS (default 60).
+fuzz: deps
+	@JOBS=$(JOBS) scripts/install-deps.sh fuzz
+	@JOBS=$(JOBS) fuzz/run.sh
+
+# Fault runs of the room server: killed clients, 10 % and 30 % loss on a namespaced link (needs root).
+faults: build
+	@scripts/install-deps.sh faults
+	./$(BUILD)/tests/fault_runs
+
+# The binary, content and fonts under $(PREFIX): bin/kestrune runs from any folder.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 debug: deps
 	@cmake -S . -B $(DEBUG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null

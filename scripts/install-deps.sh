@@ -5,10 +5,15 @@ pkgs=(
   cmake ninja-build g++ make pkg-config git
   libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri libegl1 libegl-mesa0 libglx-mesa0 libglm-dev libbullet-dev
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
-  libenet-dev libcurl4-openssl-dev libssl-dev libstb-dev fonts-dejavu-core
+  libenet-dev libhiredis-dev redis-server libcurl4-openssl-dev libssl-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth time
 )
+# Extra groups for the targets that need more than the build and the tests: make fuzz, the fault runs.
+case "${1:-}" in
+  fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
+  faults) pkgs+=(nftables iproute2) ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

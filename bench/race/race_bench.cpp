@@ -12,7 +12,6 @@
 #include "engine/store/profile.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/ai/Circuit.hpp"
-#include "game/ai/ai_car_parts.hpp"
 #include "game/race/leaderBoard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/car_catalog.hpp"
@@ -47,8 +46,7 @@ void BM_AiFrameStep(benchmark::State& state) {
             wp.transform.setLocalPosition(glm::vec3(80.0f * std::sin(a), 0.0f, 80.0f * (1.0f - std::cos(a))));
             circuit.waypoints.push_back(&wp);
         }
-        game::buildCarTemplate(s, catalog.cars[0],
-                               [&](const game::CarParts& p) { ai = &game::addComputerDriver(p); });
+        game::buildCarTemplate(s, catalog.cars[0], [&](const game::CarParts& p) { ai = p.ai; });
         ai->setEnabled(true);
     });
     rt.loadSceneImmediately(0);

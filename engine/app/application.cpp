@@ -1,17 +1,41 @@
-// Start-up wiring and the headless loop; the windowed loop lives in window_loop.cpp.
+// Start-up wiring, the checks made before every frame, and the headless loop; the windowed loop lives in
+// window_loop.cpp.
 #include "engine/app/application.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
 #include "engine/app/frame_report.hpp"
+#include "engine/app/script_runner.hpp"
 #include "engine/audio/sound_bank.hpp"
+#include "engine/core/content_folder.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/store/profile_paths.hpp"
 
 namespace engine {
+
+namespace {
+
+// Why a screenshot could not be written to `path`, asked before the run rather than found after it; empty
+// when it looks writable.
+std::string screenshotProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "it is a folder";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (access(folder.c_str(), W_OK) != 0) return folder.string() + ": " + std::strerror(errno);
+    if (fs::exists(path, ec) && access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
+} // namespace
 
 Application::Application(Options options) : opts(std::move(options)), rt(std::make_unique<Runtime>()) {
     Log& log = rt->log();
@@ -22,6 +46,8 @@ Application::Application(Options options) : opts(std::move(options)), rt(std::ma
     if (!dataDir.empty()) std::filesystem::create_directories(dataDir, ec);
     auto fileSink = std::make_shared<FileSink>((dataDir / "kestrune.log").string());
     if (fileSink->isOpen()) log.addSink(fileSink);
+    if (!contentFolder().empty())
+        log.info("content: " + contentFolder() + " (" + contentFolderSource() + ")");
     store = Profile::open(profilePath, log);
     rt->provide<Profile>(store.get());
     rt->random().reseed(opts.seed);
@@ -32,6 +58,7 @@ Application::Application(Options options) : opts(std::move(options)), rt(std::ma
 }
 
 Application::~Application() {
+    script.reset();
     stopSystems();
     // Scenes go before the profile they may still write to, and the profile before the log it writes to.
     rt->unloadScenes();
@@ -56,9 +83,69 @@ bool Application::limitReached() const {
     return false;
 }
 
+bool Application::loadScript(int& code) {
+    if (opts.script.empty()) return true;
+    std::string text, error;
+    if (!readScriptFile(opts.script, text, error)) {
+        std::cerr << "kestrune: --script: " << error << "\n";
+        code = 2;
+        return false;
+    }
+    script = std::make_unique<ScriptRunner>(
+        *rt, commands, [this](const SDL_Event& e) { handleEvent(e); }, std::cout, std::cerr);
+    if (!script->load(text)) {
+        code = 1;
+        return false;
+    }
+    return true;
+}
+
 int Application::run() {
+    int code = 0;
+    if (!loadScript(code)) return code;
+    if (!opts.screenshot.empty() && !opts.headless) {
+        if (std::string why = screenshotProblem(opts.screenshot); !why.empty()) {
+            std::cerr << "kestrune: cannot write the screenshot to " << opts.screenshot << ": " << why
+                      << "\n";
+            return 2;
+        }
+    }
     if (!opts.headless) return runWindowed();
     return runHeadless();
+}
+
+bool Application::beforeFrame(int& code) {
+    if (finalFrame) return false;
+    if (int signal = stopSignal()) {
+        rt->log().warning(std::string("stopped by ") + stopSignalName(signal));
+        if (script) script->runEnded(std::string("stopped by ") + stopSignalName(signal));
+        code = stoppedExitCode(signal);
+        return false;
+    }
+    if (rt->quitRequested() || limitReached()) {
+        if (script) {
+            script->runEnded(rt->quitRequested() ? "the game quit before the script ended"
+                                                 : "the run reached its --frames or --seconds limit first");
+            if (script->state() == ScriptRunner::State::Failed) code = 1;
+        }
+        return false;
+    }
+    if (!script) return true;
+    switch (script->step()) {
+    case ScriptRunner::State::Running:
+        return true;
+    case ScriptRunner::State::Failed:
+        code = 1;
+        return false;
+    case ScriptRunner::State::Finished:
+        // A window that was asked for a screenshot draws the frame after the script's end for it.
+        if (window && !opts.screenshot.empty()) {
+            finalFrame = true;
+            return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 std::size_t Application::reportCapacity() const {
@@ -84,7 +171,7 @@ int Application::runHeadless() {
     if (!openFirstScene()) code = 2;
     FrameReport report(reportCapacity());
     using Clock = std::chrono::steady_clock;
-    while (code == 0 && !rt->quitRequested() && !limitReached()) {
+    while (code == 0 && beforeFrame(code)) {
         const auto before = Clock::now();
         rt->frame(opts.frameDt);
         report.add(std::chrono::duration<double>(Clock::now() - before).count());

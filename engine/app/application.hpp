@@ -6,7 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include <SDL_events.h>
+
 #include "engine/app/options.hpp"
+#include "engine/app/script_commands.hpp"
+#include "engine/app/stop_signals.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/screen.hpp"
 
@@ -17,6 +21,8 @@ class SoundBank;
 class Renderer;
 class FrameReport;
 class Input;
+class GameWindow;
+class ScriptRunner;
 
 class Application {
 public:
@@ -45,19 +51,31 @@ public:
         return ref;
     }
 
-    // Runs until quit, the frame or second limit, or a failure; returns the process exit code.
+    // The commands a --script may use: the engine's own, and whatever the game adds before run().
+    ScriptCommands& scriptCommands() { return commands; }
+
+    // Runs until quit, the frame or second limit, the end of the script, SIGINT or SIGTERM, or a failure;
+    // returns the process exit code (128 + the signal's number after a signal).
     int run();
+
+    // An event of the window, or one a script made up: to the input, and in a window to the loop's own
+    // keys (F11), quit and resize handling.
+    void handleEvent(const SDL_Event& event);
 
 private:
     int runHeadless();
     int runWindowed();
     bool openFirstScene();
     bool limitReached() const;
+    bool loadScript(int& code);
+    // Before each frame: false when the loop ends, with `code` then set.
+    bool beforeFrame(int& code);
     void startSystems(std::unique_ptr<Renderer> backend, bool windowed);
     void stopSystems();
     std::size_t reportCapacity() const;
     void reportFrames(const FrameReport& report) const;
 
+    StopSignals signals; // first in, last out: a signal during start-up or shutdown is still a request
     Options opts;
     std::unique_ptr<Runtime> rt;
     std::unique_ptr<Profile> store;
@@ -67,6 +85,10 @@ private:
     std::unique_ptr<SoundBank> sounds; // clips made once and shared by every scene of the run
     std::vector<std::unique_ptr<FrameSystem>> ownedSystems;
     SystemsHook systemsHook;
+    ScriptCommands commands = ScriptCommands::builtins();
+    std::unique_ptr<ScriptRunner> script;
+    GameWindow* window = nullptr; // while the windowed loop runs
+    bool finalFrame = false;      // one more frame for the screenshot after the script ended
 };
 
 } // namespace engine

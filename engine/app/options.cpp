@@ -1,8 +1,11 @@
 // Parses the command line with CLI11; bad arguments give a usage line and exit code 2.
 #include "engine/app/options.hpp"
 
+#include "engine/app/arg_checks.hpp"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <limits>
 
 namespace engine {
 
@@ -12,21 +15,29 @@ ParseResult parseOptions(int argc, char** argv) {
     CLI::App app{"Kestrune: a 3D car-racing game", "kestrune"};
     app.add_flag("--verbose", o.verbose, "print every log line on the console, not only warnings and errors");
     app.add_flag("--headless", o.headless, "run without window or sound, with a fixed frame time");
-    app.add_option("--scene", o.scene, "scene index to open (default 0)")->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", o.scene, "scene index to open (default 0)")
+        ->check(wholeNumber(0, std::numeric_limits<int>::max(), "a scene index"));
     long long frames = 0;
     double seconds = 0;
     auto* framesOpt =
-        app.add_option("--frames", frames, "quit after this many frames")->check(CLI::PositiveNumber);
-    auto* secondsOpt = app.add_option("--seconds", seconds, "quit after this many seconds of game time")
-                           ->check(CLI::PositiveNumber);
+        app.add_option("--frames", frames, "quit after this many frames")
+            ->check(wholeNumber(1, std::numeric_limits<long long>::max(), "a whole number of frames"));
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "quit after this many seconds of game time")
+            ->check(finiteNumber(0.0, std::numeric_limits<double>::max(), true, "a number of seconds"));
     framesOpt->excludes(secondsOpt);
-    auto* seedOpt = app.add_option("--seed", o.seed, "seed of the game's random generator");
+    auto* seedOpt = app.add_option("--seed", o.seed, "seed of the game's random generator (0 to 2^64-1)")
+                        ->check(seedNumber());
     app.add_option("--profile", o.profilePath, "profile database to use instead of the user's");
     app.add_option("--frame-dt", o.frameDt, "headless frame time in seconds (default 1/60)")
-        ->check(CLI::Range(1e-4, 1.0));
+        ->check(finiteNumber(1e-4, 1.0, false, "a number of seconds"));
     app.add_option("--screenshot", o.screenshot, "write the last frame as PNG to this file");
-    app.add_option("--width", o.width, "window width")->check(CLI::Range(160, 8192));
-    app.add_option("--height", o.height, "window height")->check(CLI::Range(120, 8192));
+    app.add_option("--width", o.width, "window width")->check(wholeNumber(160, 8192, "a size in pixels"));
+    app.add_option("--height", o.height, "window height")->check(wholeNumber(120, 8192, "a size in pixels"));
+    app.add_option("--content", o.contentDir,
+                   "content folder to use instead of the one beside the binary or "
+                   "in the install's share folder");
+    app.add_option("--script", o.script, "play this player script (one command a line), then quit");
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames (benchmarks)");
@@ -50,7 +61,8 @@ ParseResult parseOptions(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: kestrune [--headless] [--scene N] [--frames N | --seconds S] [--seed N] "
                      "[--profile PATH] [--frame-dt S] [--screenshot FILE] [--width W] [--height H] "
-                     "[--fullscreen] [--no-vsync] [--report-fps] | profile ... | sim ...\n"
+                     "[--fullscreen] [--no-vsync] [--report-fps] [--content DIR] [--script FILE] | profile "
+                     "... | sim ...\n"
                   << "error: " << e.what() << "\n";
         result.exitCode = 2;
         return result;

@@ -19,6 +19,8 @@ struct Options {
     std::string profilePath; // empty: the user's data folder
     float frameDt = 1.0f / 60.0f;
     std::string screenshot;
+    std::string contentDir; // --content: the content folder to use instead of the one found
+    std::string script;     // --script: a player script to play, then quit
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

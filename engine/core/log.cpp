@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -26,18 +28,40 @@ void ConsoleSink::write(LogLevel level, std::string_view line) {
     std::fflush(out);
 }
 
-FileSink::FileSink(const std::string& path) {
-    file = std::fopen(path.c_str(), "a");
+FileSink::FileSink(std::string path, std::uint64_t rotateBytes)
+    : filePath(std::move(path)), rotateBytes(rotateBytes) {
+    file = std::fopen(filePath.c_str(), "a");
+    if (file && std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        written = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+    }
 }
 
 FileSink::~FileSink() {
     if (file) std::fclose(file);
 }
 
+void FileSink::rotate() {
+    std::fclose(file);
+    const std::string old = filePath + ".1";
+    // rename replaces the older file in one step; when even that fails the log starts over rather than
+    // grow without bound.
+    const bool moved = std::rename(filePath.c_str(), old.c_str()) == 0;
+    file = std::fopen(filePath.c_str(), moved ? "a" : "w");
+    written = 0;
+}
+
 void FileSink::write(LogLevel level, std::string_view line) {
     if (!file) return;
-    std::fprintf(file, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
+    const char* head = prefix(level);
+    const std::uint64_t bytes = std::strlen(head) + line.size() + 1;
+    if (written > 0 && written + bytes > rotateBytes) {
+        rotate();
+        if (!file) return;
+    }
+    std::fprintf(file, "%s%.*s\n", head, static_cast<int>(line.size()), line.data());
     std::fflush(file);
+    written += bytes;
 }
 
 void MemorySink::write(LogLevel level, std::string_view line) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,16 +30,25 @@ private:
     bool showInfo;
 };
 
-// Writes to a file, started afresh each run so that it holds the last run only; a file that cannot be
-// opened leaves the sink silent.
+// Appends to a file across runs. Before a line would take the file past `rotateBytes`, the file is renamed
+// to "<path>.1" (replacing the older one there) and a new one is started, so the log never holds more than
+// about twice that. A file that cannot be opened leaves the sink silent.
 class FileSink : public LogSink {
 public:
-    explicit FileSink(const std::string& path);
+    static constexpr std::uint64_t defaultRotateBytes = 4u << 20; // bytes
+
+    explicit FileSink(std::string path, std::uint64_t rotateBytes = defaultRotateBytes);
     ~FileSink() override;
     bool isOpen() const { return file != nullptr; }
+    const std::string& path() const { return filePath; }
     void write(LogLevel level, std::string_view line) override;
 
 private:
+    void rotate();
+
+    std::string filePath;
+    std::uint64_t rotateBytes; // bytes
+    std::uint64_t written = 0; // bytes in the current file
     std::FILE* file = nullptr;
 };
 

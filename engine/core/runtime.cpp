@@ -14,6 +14,18 @@ Runtime::~Runtime() {
 }
 
 void Runtime::unloadScenes() {
+    if (sceneCodeDepth > 0) {
+        logger.warning(
+            "unloadScenes asked from inside a running scene; the scenes go at the end of the frame");
+        pendingUnload = true;
+        return;
+    }
+    unloadNow();
+}
+
+void Runtime::unloadNow() {
+    InSceneCode inside(*this);
+    pendingUnload = false;
     active.reset();
     kept = std::make_unique<Scene>(*this, -1, "KeptAcrossLoads");
     asyncLoad.reset();
@@ -47,6 +59,14 @@ bool Runtime::loadSceneImmediately(int index) {
         logger.error("no scene with index " + std::to_string(index));
         return false;
     }
+    // Destroying the scene whose code is running would pull it from under that code.
+    if (sceneCodeDepth > 0) {
+        logger.warning(
+            "scene " + std::to_string(index) +
+            " asked to load at once from inside a running scene; it loads at the end of the frame");
+        pendingLoad = index;
+        return true;
+    }
     switchScene(index);
     return true;
 }
@@ -70,6 +90,7 @@ void Runtime::keepAcrossLoads(Object& root) {
 }
 
 void Runtime::switchScene(int index) {
+    InSceneCode inside(*this);
     const SceneEntry* entry = list.find(index);
     // The old scene goes first so that the new one never sees its objects in a search.
     active.reset();
@@ -94,6 +115,7 @@ void Runtime::advanceAsyncLoad() {
 }
 
 void Runtime::frame(float unscaledDeltaTime) {
+    InSceneCode inside(*this);
     Time& t = clock;
     t.unscaledDeltaTime = unscaledDeltaTime;
     t.unscaledTime += unscaledDeltaTime;
@@ -137,7 +159,9 @@ void Runtime::frame(float unscaledDeltaTime) {
 
     for (Scene* s : scenes)
         if (s) s->flushDestroys();
-    if (pendingLoad >= 0) {
+    if (pendingUnload) {
+        unloadNow();
+    } else if (pendingLoad >= 0) {
         int index = pendingLoad;
         pendingLoad = -1;
         asyncLoad.reset();

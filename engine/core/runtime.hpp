@@ -57,11 +57,14 @@ public:
     // Switches at the end of the current frame; false (and a log line) for an index not in the list.
     bool loadScene(int index);
     bool loadScene(std::string_view name);
-    // Builds the scene now; for start-up and tests, outside a frame.
+    // Builds the scene now; for start-up and tests, outside a frame. Asked from inside a frame, a scene
+    // builder or a destroy hook, where the scene it would replace is still running, it waits for the end
+    // of the frame like loadScene (and says so).
     bool loadSceneImmediately(int index);
     std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
 
     // Destroys every scene, kept objects included; for shutdown, before the services they use go away.
+    // Asked from inside scene code, it waits for the end of the frame.
     void unloadScenes();
 
     // Moves a root object out of the active scene so that it survives loads.
@@ -98,6 +101,14 @@ private:
     }
     void switchScene(int index);
     void advanceAsyncLoad();
+    void unloadNow();
+    // Counts the runtime's own calls into scene code (the frame, a scene's build and teardown) that are
+    // under way, in which a scene must not be destroyed.
+    struct InSceneCode {
+        explicit InSceneCode(Runtime& rt) : rt(rt) { ++rt.sceneCodeDepth; }
+        ~InSceneCode() { --rt.sceneCodeDepth; }
+        Runtime& rt;
+    };
 
     Time clock;
     Log logger;
@@ -109,6 +120,8 @@ private:
     std::vector<FrameSystem*> frameSystems;
     std::vector<std::pair<const void*, void*>> services;
     int pendingLoad = -1;
+    bool pendingUnload = false;
+    int sceneCodeDepth = 0;
     std::shared_ptr<AsyncLoad> asyncLoad;
     bool asyncReady = false;
     double fixedAccumulator = 0.0;

@@ -1,6 +1,8 @@
 // Frame read-back and the PNG writer (the one place the stb_image_write implementation is compiled).
 #include "engine/render/screenshot.hpp"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -34,9 +36,34 @@ bool readFramebuffer(int width, int height, std::vector<unsigned char>& rgb) {
     return true;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
-    if (width <= 0 || height <= 0 || rgb.size() < static_cast<std::size_t>(width) * height * 3) return false;
-    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
+              std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (width <= 0 || height <= 0 || rgb.size() < static_cast<std::size_t>(width) * height * 3)
+        return fail("no picture to write");
+    // Encoded in memory first, so that the file's own open, write and close can each say what went wrong.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(context)->insert(
+            static_cast<std::vector<unsigned char>*>(context)->end(), bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3) == 0)
+        return fail("the PNG could not be encoded");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return fail(std::strerror(errno));
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::string why = std::strerror(written ? errno : writeErrno);
+        std::remove(path.c_str()); // a cut-off picture would only mislead
+        return fail(why);
+    }
+    return true;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/profile.hpp"
+#include "engine/store/profile_list.hpp"
 
 #include <ostream>
 
@@ -11,7 +12,7 @@ namespace engine {
 namespace {
 
 constexpr const char* usage =
-    "usage: kestrune profile list | get KEY | set KEY int|float|string VALUE | reset";
+    "usage: kestrune profile list [--json] | get KEY | set KEY int|float|string VALUE | reset";
 
 // The store's log lines (damaged file moved aside, file not writable) are what the user needs to read.
 class StreamSink : public LogSink {
@@ -35,6 +36,7 @@ struct Request {
     std::string command;
     std::string key;
     ProfileValue value;
+    bool json = false; // list --json
 };
 
 // Empty `why` when the words make a request.
@@ -54,6 +56,10 @@ Request parse(const std::vector<std::string>& args, std::string& why) {
         expected = 4;
     if (expected == 0) {
         why = "unknown subcommand \"" + request.command + "\"";
+        return request;
+    }
+    if (request.command == "list" && args.size() == 2 && args[1] == "--json") {
+        request.json = true;
         return request;
     }
     if (args.size() != expected) {
@@ -98,8 +104,10 @@ int runProfileCommand(const std::vector<std::string>& args, const std::string& p
     int status = profile->isPersistent() ? 0 : 1;
 
     if (request.command == "list") {
-        for (const Profile::Entry& entry : profile->entries())
-            out << entry.key << '\t' << typeName(entry.type) << '\t' << entry.value << '\n';
+        if (request.json)
+            writeListJson(profile->entries(), out);
+        else
+            writeListLines(profile->entries(), out);
     } else if (request.command == "get") {
         auto entry = profile->entry(request.key);
         out << (entry ? entry->value : "0") << '\n';

@@ -8,7 +8,9 @@
 namespace engine {
 
 // `args` are the words after "profile":
-//   list                          one line per key, sorted: KEY<TAB>TYPE<TAB>VALUE
+//   list                          one line per key, sorted: KEY<TAB>TYPE<TAB>VALUE, key and value escaped
+//                                 (profile_list.hpp), so that a newline in a value cannot start a line
+//   list --json                   the same as one JSON object
 //   get KEY                       the value alone on a line; a key never written prints 0, as getInt reads it
 //   set KEY int|float|string VALUE
 //   reset                         removes every key, keeping a backup copy, and prints where it is

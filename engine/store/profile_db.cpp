@@ -76,8 +76,13 @@ ProfileDb::OpenResult ProfileDb::open(const std::string& path, Rows& rows, std::
     // SQLite opens a file it may not write read-only without an error; writes would fail later.
     bool readOnly = sqlite3_db_readonly(db, "main") == 1;
 
+    // Everything is checked and read before anything is written: setting the journal mode rewrites the
+    // header, and a damaged file must be moved aside exactly as it was found.
     bool fresh = false;
     if (OpenResult result = check(fresh, reason); result != OpenResult::Ok) return result;
+    if (!fresh) {
+        if (OpenResult result = load(rows, reason); result != OpenResult::Ok) return result;
+    }
     if (!readOnly) {
         // Durability: in WAL mode a commit has written its frames to the -wal file (write(2), into the
         // kernel's page cache) before sqlite3_step returns, so a value survives the process being killed
@@ -88,9 +93,6 @@ ProfileDb::OpenResult ProfileDb::open(const std::string& path, Rows& rows, std::
             sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
             (fresh && sqlite3_exec(db, createSql, nullptr, nullptr, nullptr) != SQLITE_OK))
             return sqliteFailure(reason);
-    }
-    if (!fresh) {
-        if (OpenResult result = load(rows, reason); result != OpenResult::Ok) return result;
     }
     if (readOnly) {
         close();

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/content_folder.hpp"
 #include "engine/ui/utf8.hpp"
 
 namespace engine {
@@ -145,8 +147,12 @@ std::unique_ptr<FontAtlas> Font::bake(int pixelSize) const {
 
 void FontLibrary::loadAll() {
     tried = true;
-    regular.loadFile(regularPath);
-    boldFace.loadFile(boldPath);
+    // An install carries its own copies in the content folder, so it runs where the fonts are not installed.
+    for (Font* font : {&regular, &boldFace}) {
+        const std::string file = std::filesystem::path(font == &regular ? regularPath : boldPath).filename();
+        if (!contentFolder().empty() && font->loadFile(contentFile("fonts/" + file))) continue;
+        font->loadFile(font == &regular ? regularPath : boldPath);
+    }
 }
 
 Font& FontLibrary::face(bool bold) {

@@ -83,7 +83,8 @@ private:
     std::vector<std::unique_ptr<FontAtlas>> atlases;
 };
 
-// The two faces the UI uses, loaded once from the DejaVu files.
+// The two faces the UI uses, loaded once from the DejaVu files: the content folder's fonts/ first, then the
+// system's.
 class FontLibrary {
 public:
     static constexpr const char* regularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -67,7 +67,8 @@ public:
     void removeCanvas(Canvas& c);
     void forget(UiBehaviour& b); // drop every reference to a widget that is going away
 
-private:
+    // One active object of a layout pass: its rectangle (drawable pixels from the bottom-left), the group
+    // opacity and interactivity it inherits.
     struct Node {
         Object* object;
         UiRectF rect;
@@ -76,6 +77,11 @@ private:
         bool interactable;
         bool blocksRaycasts;
     };
+    // The active UI objects of the last layout pass, in draw order; for tools that read the screen, such
+    // as the scripted player. Call layout() first when the tree may have changed since the last frame.
+    const std::vector<Node>& laidOut() const { return nodes; }
+
+private:
     struct PointerTrack {
         int id = 0;
         bool used = false;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/component.hpp"
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
 
@@ -19,8 +19,10 @@ struct AiInputs {
     float brake = 0.0f;
 };
 
-class AiController : public engine::Component {
+class AiController : public CarDriver {
 public:
+    DriverKind driverKind() const override { return DriverKind::Computer; }
+
     engine::Object* ForAi = nullptr; // marker only AI cars show
     Circuit* circuit = nullptr;      // found by the "circuit" tag when unset
     Drive* ds = nullptr;             // taken on creation
@@ -39,9 +41,9 @@ public:
     void update() override;
     void progressTracker();
 
-    // Takes over a car that is already under way (the autopilot): the tracker goes to the car body and heads
-    // for the nearest waypoint in front of it, not back to the start of the loop.
-    void takeOverHere();
+    // The tracker goes to the car body and heads for the nearest waypoint in front of it, not back to the
+    // start of the loop.
+    void takeOverHere() override;
 
     // Steer towards a target `angle` degrees right of the nose, braking and lifting in bends in
     // proportion to `ratio` (speed over top speed).

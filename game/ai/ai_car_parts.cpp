@@ -5,17 +5,15 @@
 #include "engine/core/scene.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/ai/avoidDetector.hpp"
-#include "game/scenes/car_template.hpp"
 
 namespace game {
 
-AiController& addComputerDriver(const CarParts& parts) {
-    // Every template already carries one; a second call hands back the same driver.
-    if (auto* existing = parts.root->getComponent<AiController>()) return *existing;
-    parts.body->addComponent<avoidDetector>();
-    engine::Object& marker = parts.body->scene().createObject("ForAi", parts.body);
+AiController& addComputerDriver(engine::Object& root, engine::Object& body) {
+    if (auto* existing = root.getComponent<AiController>()) return *existing;
+    body.addComponent<avoidDetector>();
+    engine::Object& marker = body.scene().createObject("ForAi", &body);
     marker.setActive(false);
-    auto& ai = parts.root->addDisabledComponent<AiController>();
+    auto& ai = root.addDisabledComponent<AiController>();
     ai.ForAi = &marker;
     return ai;
 }

@@ -4,14 +4,15 @@
 #include <cstdint>
 
 #include "engine/core/component.hpp"
+#include "game/shared/race_flags.hpp"
 
 namespace game {
 
 class CheckPointMonitor : public engine::Component {
 public:
     // Shared across scenes: true while a career level runs; read by the player controller.
-    static bool racing;
-    static std::int32_t totallaps;
+    static inline bool& racing = careerFlags.racing;
+    static inline std::int32_t& totallaps = careerFlags.totallaps;
 
     // The career scene's on-screen driving controls (note the capitalised names of this scene's set).
     engine::Object* Left = nullptr;

@@ -218,6 +218,10 @@ void playerController::update() {
     drive(mode);
 }
 
+void playerController::takeOverHere() {
+    lasttimemoving = static_cast<float>(time().time);
+}
+
 void playerController::OpenControlPanel() {
     const GameMode mode = gameMode(runtime());
     engine::Object* panel = nullptr;

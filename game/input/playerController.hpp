@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
 
@@ -14,8 +14,10 @@ class checkpointManager;
 enum class GameMode : std::int32_t;
 enum class ControlScheme : std::int32_t;
 
-class playerController : public engine::Component {
+class playerController : public CarDriver {
 public:
+    DriverKind driverKind() const override { return DriverKind::Player; }
+
     float a = 0.0f; // throttle handed to Go
     float s = 0.0f; // steer handed to Go
     float b = 0.0f; // brake handed to Go (the handbrake button and the space key drive it)
@@ -54,6 +56,8 @@ public:
     // scene's controls and shows its marker.
     void start() override;
     void update() override;
+    // No respawn for the moment of the handover.
+    void takeOverHere() override;
 
     // Throttle of the arrow and automatic-tilt schemes.
     static constexpr float autoThrottle = 0.7f;

@@ -2,29 +2,24 @@
 #include "game/race/autopilot.hpp"
 
 #include "engine/core/object.hpp"
-#include "engine/core/time.hpp"
-#include "game/ai/AiController.hpp"
-#include "game/input/playerController.hpp"
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
 
 void setAutopilot(engine::Object& carRoot, bool on) {
-    auto* ai = carRoot.getComponent<AiController>();
-    auto* pc = carRoot.getComponent<playerController>();
-    if (!ai || !pc) return;
-    if (on == autopilotOn(carRoot)) return;
-    pc->setEnabled(!on);
-    ai->setEnabled(on);
-    if (on)
-        ai->takeOverHere();
-    else
-        pc->lasttimemoving = static_cast<float>(pc->time().time); // no respawn for the moment of handover
+    CarDriver* computer = driverOf(carRoot, DriverKind::Computer);
+    CarDriver* player = driverOf(carRoot, DriverKind::Player);
+    if (!computer || !player || on == autopilotOn(carRoot)) return;
+    CarDriver& taking = on ? *computer : *player;
+    (on ? player : computer)->setEnabled(false);
+    taking.setEnabled(true);
+    taking.takeOverHere();
 }
 
 bool autopilotOn(const engine::Object& carRoot) {
-    const auto* ai = carRoot.getComponent<AiController>();
-    const auto* pc = carRoot.getComponent<playerController>();
-    return ai && ai->enabled() && !(pc && pc->enabled());
+    const CarDriver* computer = driverOf(carRoot, DriverKind::Computer);
+    const CarDriver* player = driverOf(carRoot, DriverKind::Player);
+    return computer && computer->enabled() && !(player && player->enabled());
 }
 
 } // namespace game

@@ -55,8 +55,8 @@ void checkpointManager::update() {
 void checkpointManager::onTriggerEnter(const engine::Contact& contact) {
     engine::Object* trigger = contact.other;
     if (!trigger) return;
-    const bool counts =
-        trigger->tag == "checkpoint" || (trigger->tag == "CheckpointLvl" && gameMode(runtime()) == GameMode::Career);
+    const bool counts = trigger->tag == "checkpoint" ||
+                        (trigger->tag == "CheckpointLvl" && gameMode(runtime()) == GameMode::Career);
     int n = 0;
     if (!counts || !parseCheckpointNumber(trigger->name, n) || n != nextCheckPoint) return;
     lastCp = trigger;

@@ -3,12 +3,11 @@
 
 #include <cstdint>
 
-#include "engine/core/component.hpp"
+#include "game/vehicle/car_name_tag.hpp"
 
 namespace engine {
 class Text;
 class CanvasGroup;
-class MeshRenderer;
 class UiRect;
 } // namespace engine
 
@@ -16,15 +15,12 @@ namespace game {
 
 class checkpointManager;
 
-class nameUIController : public engine::Component {
+// The car hands it `target` and `carRend` (see CarNameTag).
+class nameUIController : public CarNameTag {
 public:
     engine::Text* playerName = nullptr; // its own text at start: the name that gets registered
-    // The car body the tag follows and whose checkpointManager it reads. An object rather than a bare
-    // transform, because the engine's transforms do not lead back to their objects.
-    engine::Object* target = nullptr;
     engine::Text* lapDisplay = nullptr; // shows the car's place text
     engine::CanvasGroup* canvasGroup = nullptr;
-    engine::MeshRenderer* carRend = nullptr; // while unset the tag does nothing after each frame
     checkpointManager* cpManager = nullptr;
     std::int32_t carRego = -1;
 

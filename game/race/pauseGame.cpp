@@ -16,18 +16,16 @@ void showMenu(pauseGame& p, bool paused) {
 }
 } // namespace
 
-pauseGame* pauseGame::of(const engine::Scene& scene) {
-    const PauseLookup* lookup = scene.findSystem<PauseLookup>();
-    pauseGame* p = lookup ? lookup->current : nullptr;
-    return p && p->object().activeInHierarchy() ? p : nullptr;
+bool pauseGame::pauseMenuShown() const {
+    return object().activeInHierarchy() && pauseMenu && pauseMenu->activeInHierarchy();
 }
 
 void pauseGame::awake() {
-    scene().system<PauseLookup>().current = this;
+    scene().system<ScenePause>().current = this;
 }
 
 void pauseGame::onDestroy() {
-    if (PauseLookup* lookup = scene().findSystem<PauseLookup>(); lookup && lookup->current == this)
+    if (ScenePause* lookup = scene().findSystem<ScenePause>(); lookup && lookup->current == this)
         lookup->current = nullptr;
 }
 

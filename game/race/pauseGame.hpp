@@ -3,18 +3,18 @@
 #pragma once
 
 #include "engine/core/component.hpp"
-#include "engine/core/scene.hpp"
+#include "game/vehicle/scene_pause.hpp"
 
 namespace game {
 
-class pauseGame : public engine::Component {
+class pauseGame : public engine::Component, public PauseView {
 public:
     engine::Object* pauseMenu = nullptr;
     engine::Object* pausebutton = nullptr;
 
-    // The scene's one pause component on an active object, or null. Cars ask every frame while a wheel
-    // skids, so the scene keeps it at hand instead of a search through every component.
-    static pauseGame* of(const engine::Scene& scene);
+    // The menu is up: this component's object is active and so is its pauseMenu. The scene's cars ask
+    // through ScenePause, where awake registers it.
+    bool pauseMenuShown() const override;
 
     void awake() override;
     void onDestroy() override;
@@ -24,12 +24,6 @@ public:
     void ResumeGame();
     // Online: the race cannot stop for the other players, so only the menu opens.
     void pauseGameFunctionforPWF();
-};
-
-// Where a scene keeps its pause component (see pauseGame::of).
-class PauseLookup : public engine::SceneSystem {
-public:
-    pauseGame* current = nullptr;
 };
 
 } // namespace game

@@ -15,8 +15,6 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/text.hpp"
-#include "game/ai/AiController.hpp"
-#include "game/input/playerController.hpp"
 #include "game/race/autopilot.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
@@ -26,16 +24,9 @@
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
-
-bool raceMonitor::racing = false;
-std::int32_t raceMonitor::totallaps = 1;
-
-const std::array<const char*, 26> raceMonitor::aiDisplayNames = {
-    "Ravi", "Asha",  "Kabir", "Meera", "Arjun", "Zoya", "Dev",  "Isha", "Rohan",
-    "Tara", "Vik",   "Nina",  "Sam",   "Leo",   "Maya", "Jay",  "Rio",  "Kiki",
-    "Ace",  "Blaze", "Dash",  "Nova",  "Max",   "Zed",  "Ozzy", "Max"};
 
 namespace {
 
@@ -62,11 +53,11 @@ void raceMonitor::start() {
     placeCars();
     if (pCar) {
         if (Drive* ds = pCar->getComponent<Drive>()) {
-            if (ds->rb) SmoothFollow::playerCar = &ds->rb->object().transform;
+            if (ds->rb) SmoothFollow::setPlayerCar(&ds->rb->object());
             ds->setEnabled(true);
         }
-        if (auto* ai = pCar->getComponent<AiController>()) ai->setEnabled(false);
-        if (auto* pc = pCar->getComponent<playerController>()) pc->setEnabled(true);
+        if (CarDriver* ai = driverOf(*pCar, DriverKind::Computer)) ai->setEnabled(false);
+        if (CarDriver* pc = driverOf(*pCar, DriverKind::Player)) pc->setEnabled(true);
     }
     runtime().time().timeScale = 1.0f; // undoing a pause
 }
@@ -170,8 +161,8 @@ void raceMonitor::wakeComputerDrivers() {
     for (engine::Object* body : carBodies) {
         engine::Object* root = body->parent();
         if (!root) continue;
-        auto* ai = root->getComponent<AiController>();
-        auto* pc = root->getComponent<playerController>();
+        CarDriver* ai = driverOf(*root, DriverKind::Computer);
+        const CarDriver* pc = driverOf(*root, DriverKind::Player);
         if (ai && !ai->enabled() && !(pc && pc->enabled())) ai->setEnabled(true);
     }
 }

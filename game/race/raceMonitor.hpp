@@ -11,6 +11,9 @@
 #include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/template_registry.hpp"
+#include "game/shared/ai_names.hpp"
+#include "game/shared/race_flags.hpp"
+#include "game/vehicle/race_view.hpp"
 
 namespace engine {
 class Text;
@@ -24,11 +27,11 @@ class displayLeaderboard;
 class Drive;
 enum class GameMode : std::int32_t;
 
-class raceMonitor : public engine::Component {
+class raceMonitor : public RaceView {
 public:
     // Shared across scenes: true from the end of the countdown until the finish; read by every controller.
-    static bool racing;
-    static std::int32_t totallaps;
+    static inline bool& racing = raceFlags.racing;
+    static inline std::int32_t& totallaps = raceFlags.totallaps;
 
     // Finish flag of one actor number of an online room.
     struct playerData {
@@ -36,7 +39,7 @@ public:
     };
 
     // The 26 display names of computer cars (one of them twice, so two cars may share a name).
-    static const std::array<const char*, 26> aiDisplayNames;
+    static constexpr const std::array<const char*, 26>& aiDisplayNames = kAiDisplayNames;
 
     // Fields in the order the race scene sets them; those marked "scene data" drive no behaviour here.
     std::vector<engine::Object*> countDownItems;        // shown one at a time
@@ -78,7 +81,7 @@ public:
     displayLeaderboard* display = nullptr;                       // scene data
     Drive* drive = nullptr;                                      // scene data
     engine::Object* car = nullptr;                               // scene data
-    engine::Object* pCar = nullptr; // the player's car (root object) on this device
+    // pCar, the player's car (root object) on this device, is the RaceView's.
     engine::Object* trk1 = nullptr; // scene data
     engine::Object* trk2 = nullptr;
     engine::Object* trk3 = nullptr;

@@ -1,4 +1,5 @@
-// Building a car's object tree: body physics, wheels, the look, lamps, sounds and the driving components.
+// Building a car's object tree (body physics, wheels, the look, lamps, sounds, the driving components), and
+// the cars as the scene's templates.
 #include "game/scenes/car_template.hpp"
 
 #include <memory>
@@ -231,9 +232,27 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     controller.forPlayerCube = &marker;
     parts.controller = &controller;
 
-    addComputerDriver(parts); // switched off: the race set-up decides who drives
+    parts.ai = &addComputerDriver(root, body); // switched off: the race set-up decides who drives
     if (extraParts) extraParts(parts);
     return parts;
+}
+
+std::vector<engine::ObjectTemplate> addCarTemplates(engine::Scene& scene,
+                                                    std::shared_ptr<const std::vector<CarModel>> cars,
+                                                    CarPartsHook extraParts) {
+    std::vector<engine::ObjectTemplate> fields;
+    if (!cars) return fields;
+    smokeTemplate(scene); // every car clones it
+    engine::TemplateRegistry& registry = engine::templates(scene);
+    auto hook = std::make_shared<const CarPartsHook>(std::move(extraParts));
+    for (std::size_t i = 0; i < cars->size(); ++i) {
+        const std::string& key = (*cars)[i].key;
+        registry.add(key, [cars, i, hook](engine::Scene& s) -> engine::Object& {
+            return *buildCarTemplate(s, (*cars)[i], *hook).root;
+        });
+        fields.push_back({key});
+    }
+    return fields;
 }
 
 } // namespace game

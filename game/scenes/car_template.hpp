@@ -1,9 +1,13 @@
-// The car template: the object tree of one showroom car, built from its catalog entry.
+// The car template: the object tree of one showroom car, built from its catalog entry, and the cars as
+// the templates of a scene.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "engine/core/template_registry.hpp"
 #include "game/scenes/car_catalog.hpp"
 
 namespace engine {
@@ -17,6 +21,7 @@ namespace game {
 
 class Drive;
 class playerController;
+class AiController;
 class antiRoll;
 class flipCar;
 class checkpointManager;
@@ -24,7 +29,8 @@ class checkpointManager;
 // The pieces of a built car, so scene builders and other parts of the game can reach them without searches.
 //
 // Layout (child order is fixed; other parts find the body as the root's first child):
-//   root "<key>"           Drive (enabled), playerController (disabled: the race set-up switches it on)
+//   root "<key>"           Drive (enabled), playerController and AiController (disabled: the race set-up
+//                          switches on whichever drives)
 //     [0] "Body"           tag "car": RigidBody, BoxCollider, antiRoll, flipCar, checkpointManager
 //           "CenterOfMass"       the centre-of-mass marker (antiRoll.centerOfMassCube)
 //           "WheelFL" "WheelFR" "WheelRL" "WheelRR"   WheelColliders at the mount points (Drive.WCs 0-3)
@@ -40,6 +46,7 @@ struct CarParts {
     engine::Object* body = nullptr;
     Drive* drive = nullptr;
     playerController* controller = nullptr;
+    AiController* ai = nullptr; // the computer driver, switched off
     engine::RigidBody* rb = nullptr;
     std::array<engine::WheelCollider*, 4> wheels{};
     antiRoll* roll = nullptr;
@@ -54,5 +61,12 @@ using CarPartsHook = std::function<void(const CarParts&)>;
 
 // Builds the car at the scene's origin; place it by moving the root. The root's name is the car's key.
 CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const CarPartsHook& extraParts = {});
+
+// One template per car under its showroom key (the name its networked copies go by), each built by
+// buildCarTemplate with `extraParts`, and the smoke they clone. Returns the fields naming the cars, in
+// showroom order.
+std::vector<engine::ObjectTemplate> addCarTemplates(engine::Scene& scene,
+                                                    std::shared_ptr<const std::vector<CarModel>> cars,
+                                                    CarPartsHook extraParts = {});
 
 } // namespace game

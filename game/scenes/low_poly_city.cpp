@@ -151,13 +151,7 @@ LowPolyCityResult buildLowPolyCity(engine::Scene& scene, const LowPolyCityOption
     monitor.pCar = result.car.root;
     result.monitor = &monitor;
     auto& career = scene.createObject("CheckPointMonitor").addComponent<CheckPointMonitor>();
-    career.Left = c.left;
-    career.Right = c.right;
-    career.Accel = c.accel;
-    career.Brake = c.brake;
-    career.HandBrake = c.handBrake;
-    career.RightForAuto = c.rightForAuto;
-    career.controlPanel = c.controlPanel;
+    handControlsTo(career, c);
     result.careerMonitor = &career;
 
     if (options.hud) addRaceHud(scene, *result.car.body, &canvas);

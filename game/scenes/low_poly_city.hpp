@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/scenes/car_template.hpp"
-#include "game/scenes/low_poly_city_ui.hpp"
+#include "game/scenes/driving_controls.hpp"
 
 namespace engine {
 class Scene;

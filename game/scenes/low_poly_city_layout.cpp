@@ -1,171 +1,111 @@
-// Reading the town layout: streets, ramp, brake zone, checkpoints and spawn, each field checked.
+// Reading the town layout: ground, streets, ramp, brake zone, checkpoints and spawn, each field checked.
 #include "game/scenes/low_poly_city_layout.hpp"
 
+#include "engine/data/json_reader.hpp"
 #include "game/scenes/content_file.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace game {
 
+using engine::JsonObject;
+using engine::Need;
+using engine::NumberRange;
 using nlohmann::json;
 
 namespace {
 
-struct Reader {
-    const std::string& file;
-    std::string error;
+// A box of the layout: centre, heading and, unless the caller gives a shared one, its size.
+void readBox(JsonObject& o, CityBox& out, const glm::vec3* sharedSize) {
+    o.vec3("position", out.position);
+    o.number("yaw", out.yaw);
+    if (sharedSize && !o.has("size"))
+        out.size = *sharedSize;
+    else
+        o.vec3("size", out.size, NumberRange::positive());
+}
 
-    bool fail(const std::string& field, const std::string& problem) {
-        if (error.empty()) error = file + ": field \"" + field + "\" " + problem;
-        return false;
-    }
-    const json* get(const json& o, const char* key, const std::string& path) {
-        auto it = o.find(key);
-        if (it == o.end()) {
-            fail(path, "is missing");
-            return nullptr;
+void readGround(JsonObject& top, CityLayout& out) {
+    std::optional<JsonObject> ground = top.section("ground");
+    if (!ground) return;
+    ground->vec2("size", out.groundSize, NumberRange::positive());
+    ground->number("y", out.groundY);
+}
+
+void readStreets(JsonObject& top, CityLayout& out) {
+    const json* streets = top.list("streets");
+    for (std::size_t i = 0; streets && i < streets->size(); ++i) {
+        CityStreet street;
+        const json& entry = (*streets)[i];
+        if (entry.is_object())
+            if (auto name = entry.find("name"); name != entry.end() && name->is_string())
+                street.name = name->get<std::string>();
+        std::string label = "street " + std::to_string(i);
+        if (!street.name.empty()) label += " \"" + street.name + "\"";
+        std::optional<JsonObject> s = top.entry(*streets, "streets", i, label);
+        if (!s) return;
+        s->number("width", street.width, NumberRange::positive());
+        s->flag("closed", street.closed, Need::Optional);
+        const json* points = s->list("points", Need::Required, 2);
+        for (std::size_t k = 0; points && k < points->size(); ++k) {
+            glm::vec3 p;
+            if (s->vec3At("points", k, p)) street.points.push_back(p);
         }
-        return &*it;
+        out.streets.push_back(std::move(street));
     }
-    bool number(const json& o, const char* key, const std::string& path, float& out, bool positive = false) {
-        const json* v = get(o, key, path);
-        if (!v) return false;
-        if (!v->is_number()) return fail(path, "must be a number");
-        out = v->get<float>();
-        if (positive && !(out > 0.0f)) return fail(path, "must be positive");
-        return true;
+}
+
+void readCheckpoints(JsonObject& top, CityLayout& out) {
+    std::optional<JsonObject> cps = top.section("checkpoints");
+    if (!cps) return;
+    glm::vec3 size{1.0f};
+    cps->vec3("size", size, NumberRange::positive());
+    const json* items = cps->list("items", Need::Required, 1);
+    for (std::size_t i = 0; items && i < items->size(); ++i) {
+        std::optional<JsonObject> item = cps->entry(*items, "items", i, "checkpoint " + std::to_string(i));
+        if (!item) return;
+        CityBox box;
+        readBox(*item, box, &size);
+        out.checkpoints.push_back(box);
     }
-    bool vec3(const json& v, const std::string& path, glm::vec3& out) {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            return fail(path, "must be a list of three numbers");
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        return true;
+}
+
+CityLayout readCityLayout(engine::JsonFile& file, const json& doc) {
+    CityLayout out;
+    if (!doc.is_object()) file.failFile("must hold an object with the town's streets");
+    JsonObject top(file, doc);
+    readGround(top, out);
+    readStreets(top, out);
+    if (std::optional<JsonObject> ramp = top.section("ramp")) {
+        ramp->vec3("position", out.ramp.position);
+        ramp->number("yaw", out.ramp.yaw);
+        ramp->number("width", out.ramp.width, NumberRange::positive());
+        ramp->number("length", out.ramp.length, NumberRange::positive());
+        ramp->number("height", out.ramp.height, NumberRange::positive());
     }
-    bool vec3(const json& o, const char* key, const std::string& path, glm::vec3& out) {
-        const json* v = get(o, key, path);
-        return v && vec3(*v, path, out);
+    if (std::optional<JsonObject> zone = top.section("brakeZone")) readBox(*zone, out.brakeZone, nullptr);
+    readCheckpoints(top, out);
+    if (std::optional<JsonObject> spawn = top.section("spawn")) {
+        spawn->vec3("position", out.spawnPosition);
+        spawn->number("yaw", out.spawnYaw);
     }
-    bool box(const json& o, const std::string& path, CityBox& out, const glm::vec3* sharedSize) {
-        if (!o.is_object()) return fail(path, "must be an object");
-        if (!vec3(o, "position", path + ".position", out.position)) return false;
-        if (!number(o, "yaw", path + ".yaw", out.yaw)) return false;
-        if (sharedSize && !o.contains("size")) {
-            out.size = *sharedSize;
-            return true;
-        }
-        if (!vec3(o, "size", path + ".size", out.size)) return false;
-        if (!(out.size.x > 0.0f && out.size.y > 0.0f && out.size.z > 0.0f))
-            return fail(path + ".size", "must hold positive numbers");
-        return true;
-    }
-};
+    out.error = file.error();
+    out.ok = file.ok();
+    return out;
+}
 
 } // namespace
 
-CityLayout parseCityLayout(std::string_view text, const std::string& file) {
-    CityLayout out;
+CityLayout parseCityLayout(std::string_view text, const std::string& fileName) {
+    engine::JsonFile file(fileName);
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        out.error = file + ": not valid JSON (" + e.what() + ")";
-        return out;
-    }
-    Reader r{file, {}};
-    auto done = [&]() {
-        out.error = r.error;
-        out.ok = r.error.empty();
-        return out;
-    };
-    if (!doc.is_object()) {
-        r.fail("streets", "is missing (the file must hold an object)");
-        return done();
-    }
-
-    if (const json* g = r.get(doc, "ground", "ground")) {
-        glm::vec2 size{0.0f};
-        const json* s = r.get(*g, "size", "ground.size");
-        if (s && s->is_array() && s->size() == 2 && (*s)[0].is_number() && (*s)[1].is_number())
-            size = {(*s)[0].get<float>(), (*s)[1].get<float>()};
-        else if (s)
-            r.fail("ground.size", "must be a list of two numbers");
-        if (size.x > 0.0f && size.y > 0.0f)
-            out.groundSize = size;
-        else if (r.error.empty())
-            r.fail("ground.size", "must hold positive numbers");
-        r.number(*g, "y", "ground.y", out.groundY);
-    }
-
-    if (const json* streets = r.get(doc, "streets", "streets")) {
-        if (!streets->is_array())
-            r.fail("streets", "must be a list");
-        else
-            for (std::size_t i = 0; i < streets->size() && r.error.empty(); ++i) {
-                const json& s = (*streets)[i];
-                const std::string path = "streets[" + std::to_string(i) + "]";
-                CityStreet street;
-                if (!s.is_object()) {
-                    r.fail(path, "must be an object");
-                    break;
-                }
-                if (auto n = s.find("name"); n != s.end() && n->is_string())
-                    street.name = n->get<std::string>();
-                r.number(s, "width", path + ".width", street.width, true);
-                if (auto c = s.find("closed"); c != s.end() && c->is_boolean())
-                    street.closed = c->get<bool>();
-                const json* pts = r.get(s, "points", path + ".points");
-                if (pts && (!pts->is_array() || pts->size() < 2))
-                    r.fail(path + ".points", "must list at least two points");
-                else if (pts)
-                    for (std::size_t k = 0; k < pts->size() && r.error.empty(); ++k) {
-                        glm::vec3 p;
-                        if (r.vec3((*pts)[k], path + ".points[" + std::to_string(k) + "]", p))
-                            street.points.push_back(p);
-                    }
-                out.streets.push_back(std::move(street));
-            }
-    }
-
-    if (const json* ramp = r.get(doc, "ramp", "ramp")) {
-        r.vec3(*ramp, "position", "ramp.position", out.ramp.position);
-        r.number(*ramp, "yaw", "ramp.yaw", out.ramp.yaw);
-        r.number(*ramp, "width", "ramp.width", out.ramp.width, true);
-        r.number(*ramp, "length", "ramp.length", out.ramp.length, true);
-        r.number(*ramp, "height", "ramp.height", out.ramp.height, true);
-    }
-
-    if (const json* zone = r.get(doc, "brakeZone", "brakeZone"))
-        r.box(*zone, "brakeZone", out.brakeZone, nullptr);
-
-    if (const json* cps = r.get(doc, "checkpoints", "checkpoints")) {
-        glm::vec3 size{1.0f};
-        const json* items = cps->is_object() ? r.get(*cps, "items", "checkpoints.items") : nullptr;
-        if (!cps->is_object())
-            r.fail("checkpoints", "must be an object");
-        else if (r.vec3(*cps, "size", "checkpoints.size", size) && items) {
-            if (!items->is_array() || items->empty())
-                r.fail("checkpoints.items", "must be a non-empty list");
-            else
-                for (std::size_t i = 0; i < items->size() && r.error.empty(); ++i) {
-                    CityBox b;
-                    if (r.box((*items)[i], "checkpoints.items[" + std::to_string(i) + "]", b, &size))
-                        out.checkpoints.push_back(b);
-                }
-        }
-    }
-
-    if (const json* spawn = r.get(doc, "spawn", "spawn")) {
-        r.vec3(*spawn, "position", "spawn.position", out.spawnPosition);
-        r.number(*spawn, "yaw", "spawn.yaw", out.spawnYaw);
-    }
-    return done();
+    file.parse(text, doc); // a file that did not parse reads as nothing, and its problem is the result's
+    return readCityLayout(file, doc);
 }
 
 CityLayout loadCityLayout(const std::string& path) {
-    CityLayout out;
-    std::optional<std::string> text = readContentFile(path, out.error);
-    if (!text) return out;
-    return parseCityLayout(*text, path);
+    engine::JsonFile file(path);
+    json doc;
+    file.load(doc); // a file that did not parse reads as nothing, and its problem is the result's
+    return readCityLayout(file, doc);
 }
 
 std::string defaultCityLayoutPath() {

@@ -1,4 +1,4 @@
-// Registering the game's templates in a scene: the cars by key, the name tag and the smoke by their names.
+// Registering the name tag and the smoke in a scene under their names.
 #include "game/scenes/object_templates.hpp"
 
 #include <string>
@@ -24,24 +24,6 @@ engine::ObjectTemplate nameTagTemplate(engine::Scene& scene) {
 
 engine::ObjectTemplate smokeTemplate(engine::Scene& scene) {
     return use(scene, kSmokeTemplate, buildTyreSmoke);
-}
-
-std::vector<engine::ObjectTemplate> addCarTemplates(engine::Scene& scene,
-                                                    std::shared_ptr<const std::vector<CarModel>> cars,
-                                                    CarPartsHook extraParts) {
-    std::vector<engine::ObjectTemplate> fields;
-    if (!cars) return fields;
-    smokeTemplate(scene); // every car clones it
-    engine::TemplateRegistry& registry = engine::templates(scene);
-    auto hook = std::make_shared<const CarPartsHook>(std::move(extraParts));
-    for (std::size_t i = 0; i < cars->size(); ++i) {
-        const std::string& key = (*cars)[i].key;
-        registry.add(key, [cars, i, hook](engine::Scene& s) -> engine::Object& {
-            return *buildCarTemplate(s, (*cars)[i], *hook).root;
-        });
-        fields.push_back({key});
-    }
-    return fields;
 }
 
 } // namespace game

@@ -95,7 +95,7 @@ void addOverlay(engine::Object& canvas, RaceHud& hud) {
 
 RaceHud addRaceHud(engine::Scene& scene, engine::Object& playerCarBody, engine::Object* canvas) {
     RaceHud hud;
-    SmoothFollow::playerCar = &playerCarBody.transform;
+    SmoothFollow::setPlayerCar(&playerCarBody);
 
     engine::Object& camera = cameraFor(scene, playerCarBody);
     hud.camera = &camera;

@@ -11,6 +11,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/data/text_file.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builders.hpp"
@@ -116,7 +117,7 @@ std::string defaultRaceWorldPath() {
 
 RaceWorldFile loadRaceWorldFile(const std::string& path) {
     RaceWorldFile w;
-    const std::optional<std::string> text = readContentFile(path, w.error);
+    const std::optional<std::string> text = engine::readTextFile(path, w.error);
     if (!text) return w;
     try {
         const json j = json::parse(*text);

@@ -13,12 +13,11 @@
 #include "engine/store/profile.hpp"
 #include "engine/ui/ui_builders.hpp"
 #include "game/ai/AiController.hpp"
-#include "game/ai/ai_car_parts.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/car_template.hpp"
-#include "game/scenes/low_poly_city_ui.hpp"
+#include "game/scenes/driving_controls.hpp"
 #include "game/scenes/object_templates.hpp"
 #include "game/scenes/player_mark.hpp"
 #include "game/scenes/race_hud.hpp"
@@ -41,9 +40,8 @@ const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
 // switches it off on the player's car), tuned for the track in force; the name-tag template and the body
 // renderer.
 void addRaceParts(const CarParts& p, const AiDriverSettings& tuning) {
-    AiController& driver = addComputerDriver(p);
-    driver.setEnabled(true);
-    tuning.applyTo(driver);
+    p.ai->setEnabled(true);
+    tuning.applyTo(*p.ai);
     p.drive->playerNameTemplate = nameTagTemplate(p.root->scene());
     if (engine::Object* shell = p.body->findChild("Shell"))
         p.drive->jeepMesh = shell->getComponent<engine::MeshRenderer>();

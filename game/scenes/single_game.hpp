@@ -51,7 +51,7 @@ struct SingleGameResult {
     displayLeaderboard* board = nullptr;
     RaceWorld world;
     std::shared_ptr<const std::vector<CarModel>> cars; // the templates' cars, showroom order
-    std::shared_ptr<SingleGameScreen> screen;         // filled when the race screen is made; null without it
+    std::shared_ptr<SingleGameScreen> screen;          // filled when the race screen is made; null without it
 };
 
 // Builds the race scene: camera, race world, monitor with its car templates, results rows and, with

@@ -11,6 +11,7 @@ class Object;
 namespace game {
 
 struct CityLayout;
+struct TownLook;
 
 struct TownSceneryOptions {
     bool ground = true;   // the grass ground plane under the streets (visual only)
@@ -32,14 +33,15 @@ struct TownSceneryResult {
     int parkedCars = 0;
 };
 
-// Reads the street layout (content/low_poly_city.json) and adds the scenery under one root object "Town".
+// Reads the street layout and the town's look (content/low_poly_city.json) and adds the scenery under one
+// root object "Town".
 // Static pieces are merged per material into a handful of meshes so the town costs few draw calls.
 // Buildings get box colliders; the streets' drivable ground and the ramp's collider stay with the scene
 // builder. On a missing or broken layout nothing is added and the result says why.
 TownSceneryResult addTownScenery(engine::Scene& scene, const std::string& layoutPath,
                                  const TownSceneryOptions& options = {});
-// The same from a layout the scene builder has already loaded.
-TownSceneryResult addTownScenery(engine::Scene& scene, const CityLayout& layout,
+// The same from a layout and a look already loaded.
+TownSceneryResult addTownScenery(engine::Scene& scene, const CityLayout& layout, const TownLook& look,
                                  const TownSceneryOptions& options = {});
 
 } // namespace game

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/colliders.hpp"
@@ -318,6 +319,33 @@ void buildGround(engine::Scene& scene, engine::Object& root, const std::vector<T
     ground.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(0.32f, 0.55f, 0.28f, 1.0f)));
 }
 
+// The walls' surface, the racing line and the computer drivers' tuning, each checked against its range.
+bool readSurfaceAndDrivers(const std::string& path, const json& j, TrackLayout& t, std::string& error) {
+    using engine::Need;
+    using engine::NumberRange;
+    engine::JsonFile file(path);
+    engine::JsonObject top(file, j);
+    top.number("barrierFriction", t.barrierFriction, NumberRange::nonNegative(), Need::Optional);
+    top.number("barrierBounciness", t.barrierBounciness, NumberRange::between(0.0, 1.0), Need::Optional);
+    if (std::optional<engine::JsonObject> line = top.object("racingLine", Need::Optional)) {
+        t.racingLine = true;
+        line->number("margin", t.racingLineMargin, NumberRange::nonNegative(), Need::Optional);
+    }
+    if (std::optional<engine::JsonObject> ai = top.object("ai", Need::Optional)) {
+        auto read = [&](const char* field, std::optional<float>& out, NumberRange range) {
+            float v = 0.0f;
+            if (ai->number(field, v, range, Need::Optional)) out = v;
+        };
+        read("steeringSensitivity", t.ai.steeringSensitivity, NumberRange::between(0.0, 1.0));
+        read("accelSensitivity", t.ai.accelSensitivity, NumberRange::between(0.0, 1.0));
+        read("brakeSensitivity", t.ai.brakeSensitivity, NumberRange::between(0.0, 100.0));
+        read("lookAhead", t.ai.lookAhead, NumberRange::between(2.0, 200.0));
+    }
+    if (file.ok()) return true;
+    error = file.error();
+    return false;
+}
+
 } // namespace
 
 bool loadTrackLayout(const std::string& path, TrackLayout& out, std::string& error) {
@@ -334,41 +362,12 @@ bool loadTrackLayout(const std::string& path, TrackLayout& out, std::string& err
         t.gridSlots = j.value("gridSlots", t.gridSlots);
         t.sampleSpacing = j.value("sampleSpacing", t.sampleSpacing);
         t.waypointSpacing = j.value("waypointSpacing", t.waypointSpacing);
-        if (const auto line = j.find("racingLine"); line != j.end()) {
-            t.racingLine = true;
-            t.racingLineMargin = line->value("margin", t.racingLineMargin);
-        }
         t.barrierHeight = j.value("barrierHeight", t.barrierHeight);
         t.barrierThickness = j.value("barrierThickness", t.barrierThickness);
-        t.barrierFriction = j.value("barrierFriction", t.barrierFriction);
-        t.barrierBounciness = j.value("barrierBounciness", t.barrierBounciness);
-        if (t.barrierFriction < 0.0f || t.barrierBounciness < 0.0f || t.barrierBounciness > 1.0f) {
-            error = path +
-                    ": barrierFriction must not be negative and barrierBounciness must lie between 0 and 1";
-            return false;
-        }
         t.gridRowSpacing = j.value("gridRowSpacing", t.gridRowSpacing);
         t.gridFirstRow = j.value("gridFirstRow", t.gridFirstRow);
         t.ground = j.value("ground", t.ground);
-        if (const auto ai = j.find("ai"); ai != j.end()) {
-            const auto read = [&](const char* field, std::optional<float>& out, float lo, float hi) {
-                const auto v = ai->find(field);
-                if (v == ai->end()) return true;
-                const float f = v->get<float>();
-                if (!(f >= lo && f <= hi)) {
-                    error = path + ": ai." + field + " must lie between " + std::to_string(lo) + " and " +
-                            std::to_string(hi);
-                    return false;
-                }
-                out = f;
-                return true;
-            };
-            if (!read("steeringSensitivity", t.ai.steeringSensitivity, 0.0f, 1.0f) ||
-                !read("accelSensitivity", t.ai.accelSensitivity, 0.0f, 1.0f) ||
-                !read("brakeSensitivity", t.ai.brakeSensitivity, 0.0f, 100.0f) ||
-                !read("lookAhead", t.ai.lookAhead, 2.0f, 200.0f))
-                return false;
-        }
+        if (!readSurfaceAndDrivers(path, j, t, error)) return false;
         for (const json& p : j.at("points")) {
             TrackControlPoint cp;
             cp.position = readVec3(p.at("position"));

@@ -10,15 +10,16 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, sceneListSize> kSceneNames = {
-    "Splash1",        "Splash2",         "Garage",     "HomeMenu",        "SinglePlayerTrack",
-    "TrackSelCustom", "SinglePlayerCar", "PlayWithFriends", "MultiplayerGame", "SingleGame",
-    "CheckPointTrack", "LowPolyCity",    "CheckPointMode"};
+    "Splash1",         "Splash2",         "Garage",          "HomeMenu",        "SinglePlayerTrack",
+    "TrackSelCustom",  "SinglePlayerCar", "PlayWithFriends", "MultiplayerGame", "SingleGame",
+    "CheckPointTrack", "LowPolyCity",     "CheckPointMode"};
 
 } // namespace
 
 std::string_view sceneName(SceneId id) {
     const int i = sceneIndex(id);
-    return i >= 0 && static_cast<std::size_t>(i) < sceneListSize ? kSceneNames[static_cast<std::size_t>(i)] : std::string_view();
+    return i >= 0 && static_cast<std::size_t>(i) < sceneListSize ? kSceneNames[static_cast<std::size_t>(i)]
+                                                                 : std::string_view();
 }
 
 bool isSceneLoaded(const engine::Runtime& runtime, SceneId id) {

@@ -6,8 +6,8 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
-#include "game/race/raceMonitor.hpp"
 #include "game/vehicle/Drive.hpp"
+#include "game/vehicle/race_view.hpp"
 
 namespace game {
 
@@ -18,8 +18,8 @@ bool isPlayerCar(const engine::Contact& contact) {
 } // namespace
 
 void ApplyBrakes::update() {
-    const raceMonitor* monitor = scene().findObjectOfType<raceMonitor>();
-    ds = monitor && monitor->pCar ? monitor->pCar->getComponent<Drive>() : nullptr;
+    const RaceView* race = scene().findObjectOfType<RaceView>(); // the race monitor
+    ds = race && race->pCar ? race->pCar->getComponent<Drive>() : nullptr;
 }
 
 float ApplyBrakes::steerAxis() const {

@@ -9,8 +9,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/text.hpp"
-#include "game/input/playerController.hpp"
 #include "game/shared/game_mode.hpp"
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
 
@@ -25,8 +25,7 @@ bool CalculateSpeed::ownedHere() const {
 }
 
 bool CalculateSpeed::runsHere() const {
-    const auto* controller = object().getComponent<playerController>();
-    if (!controller || !controller->isActiveAndEnabled()) return false;
+    if (!drivenBy(object(), DriverKind::Player)) return false;
     const GameMode mode = gameMode(runtime());
     return mode == GameMode::QuickRace || mode == GameMode::Career || ownedHere();
 }

@@ -17,14 +17,13 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/text.hpp"
-#include "game/ai/AiController.hpp"
-#include "game/input/playerController.hpp"
-#include "game/race/nameUIController.hpp"
-#include "game/race/pauseGame.hpp"
-#include "game/race/raceMonitor.hpp"
+#include "game/shared/ai_names.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/shared/profile_keys.hpp"
+#include "game/vehicle/car_driver.hpp"
+#include "game/vehicle/car_name_tag.hpp"
 #include "game/vehicle/race_names.hpp"
+#include "game/vehicle/scene_pause.hpp"
 
 namespace game {
 
@@ -53,7 +52,7 @@ void Drive::start() {
 
 std::array<std::string, 26> Drive::defaultAiNames() {
     std::array<std::string, 26> names;
-    for (std::size_t i = 0; i < names.size(); ++i) names[i] = raceMonitor::aiDisplayNames[i];
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = kAiDisplayNames[i];
     return names;
 }
 
@@ -66,15 +65,13 @@ void Drive::makeNameTag() {
     if (text) text->setEnabled(false);
     if (engine::Object* place = playerName->child(0))
         if (auto* placeText = place->getComponent<engine::Text>()) placeText->setEnabled(false);
-    auto* tag = playerName->getComponent<nameUIController>();
+    auto* tag = playerName->getComponent<CarNameTag>();
     if (tag && rb) tag->target = &rb->object();
 
     const engine::Profile* profile = runtime().service<engine::Profile>();
     const GameMode mode = gameMode(profile);
-    const auto* ai = getComponent<AiController>();
-    const auto* pc = getComponent<playerController>();
-    const bool aiDrives = ai && ai->isActiveAndEnabled();
-    const bool playerDrives = pc && pc->isActiveAndEnabled();
+    const bool aiDrives = drivenBy(object(), DriverKind::Computer);
+    const bool playerDrives = drivenBy(object(), DriverKind::Player);
     if (isOnline(mode)) {
         // The room nickname of the local player joins with online play.
         if (aiDrives && text) text->text = networkName;
@@ -137,11 +134,6 @@ void Drive::CalculateEngineSound() {
     if (highAccel) highAccel->setPitch(std::fmin(highPitch, mathf::lerp(lowPitch, highPitch, rpm)) * 0.25f);
 }
 
-bool Drive::pauseMenuShown() const {
-    const pauseGame* pause = pauseGame::of(scene());
-    return pause && pause->pauseMenu && pause->pauseMenu->activeInHierarchy();
-}
-
 bool Drive::isSkidding(const engine::WheelHit& hit) {
     return std::fabs(hit.forwardSlip) >= kForwardSkidSlip || std::fabs(hit.sidewaysSlip) >= kSidewaysSkidSlip;
 }
@@ -158,7 +150,7 @@ void Drive::CheckForSkid() {
         ++numSkidding;
         // Asked every frame for every skidding wheel. The engine's play() starts a clip from the beginning,
         // so a squeal already running is left alone: restarting it each frame would turn it into a buzz.
-        if (menuShown < 0) menuShown = pauseMenuShown() ? 1 : 0;
+        if (menuShown < 0) menuShown = ScenePause::menuShown(scene()) ? 1 : 0;
         if (skidSound && !menuShown && !skidSound->isPlaying()) skidSound->play();
         if (engine::ParticleSystem* smoke = skidSmoke[i]) {
             glm::vec3 centre;

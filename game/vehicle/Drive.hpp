@@ -35,7 +35,7 @@ public:
     engine::AudioSource* highAccel = nullptr;
     engine::Object* SkidTrailTemplate = nullptr; // kept for the car data; nothing draws skid marks
     std::array<engine::Transform*, 4> skidTrails{};
-    engine::ObjectTemplate smokeTemplate; // cloned once per wheel at start
+    engine::ObjectTemplate smokeTemplate;               // cloned once per wheel at start
     std::array<engine::ParticleSystem*, 4> skidSmoke{}; // one smoke clone per wheel, made at start
     engine::Object* leftbrakeLight = nullptr;
     engine::Object* rightbrakeLight = nullptr;
@@ -78,7 +78,6 @@ public:
 
 private:
     void makeNameTag();
-    bool pauseMenuShown() const;
     void setBrakeLights(bool on);
 };
 

@@ -27,6 +27,20 @@ public:
     SmoothFollow* follow;
 };
 
+// Rides on the player's car body and takes the shared camera target with it when the body goes.
+class SmoothFollowPlayerCarWatch : public engine::Component {
+public:
+    void onDestroy() override {
+        if (SmoothFollow::playerCar == &transform()) SmoothFollow::playerCar = nullptr;
+    }
+};
+
+void SmoothFollow::setPlayerCar(engine::Object* body) {
+    playerCar = body ? &body->transform : nullptr;
+    if (body && !body->getComponent<SmoothFollowPlayerCarWatch>())
+        body->addComponent<SmoothFollowPlayerCarWatch>();
+}
+
 SmoothFollow::~SmoothFollow() = default;
 
 void SmoothFollow::start() {

@@ -22,8 +22,11 @@ public:
     // The cars the camera can follow: car bodies tagged "car", collected on the first late update. An entry
     // turns null when its car is destroyed.
     std::vector<engine::Transform*> target;
-    // The player's car body, set by whoever places the player's car; shared by every camera.
+    // The player's car body, set by whoever places the player's car; shared by every camera. Set through
+    // setPlayerCar, it goes back to null when that car is destroyed (its scene's unload included), so the
+    // next scene never compares its cars with a freed one.
     static engine::Transform* playerCar;
+    static void setPlayerCar(engine::Object* body);
     float distance = 8.0f;
     float height = 1.5f;
     float heightOffset = 1.0f;

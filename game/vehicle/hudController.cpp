@@ -5,8 +5,8 @@
 #include "engine/input/input.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/canvas_group.hpp"
-#include "game/race/raceMonitor.hpp"
 #include "game/shared/profile_keys.hpp"
+#include "game/shared/race_flags.hpp"
 
 namespace game {
 
@@ -19,7 +19,7 @@ void hudController::start() {
 
 void hudController::update() {
     if (!canvasGroup) return;
-    if (raceMonitor::racing) canvasGroup->alpha = hudSetting;
+    if (raceFlags.racing) canvasGroup->alpha = hudSetting; // raceMonitor.racing
     const auto* input = runtime().service<engine::Input>();
     if (input && input->keyDown(engine::Key::H)) {
         canvasGroup->alpha = canvasGroup->alpha == 1.0f ? 0.0f : 1.0f;

@@ -5,8 +5,8 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "game/input/playerController.hpp"
 #include "game/vehicle/Drive.hpp"
+#include "game/vehicle/car_driver.hpp"
 
 namespace game {
 
@@ -16,9 +16,9 @@ void stopCar::pointerDown(const engine::UiPointerEvent&) {
 
 void stopCar::stop() {
     ds = nullptr;
-    for (playerController* pc : scene().findObjectsOfType<playerController>())
-        if (pc->enabled()) {
-            ds = pc->object().getComponent<Drive>();
+    for (CarDriver* driver : scene().findObjectsOfType<CarDriver>())
+        if (driver->driverKind() == DriverKind::Player && driver->enabled()) {
+            ds = driver->object().getComponent<Drive>();
             break;
         }
     if (ds && ds->rb) ds->rb->setVelocity(glm::vec3(0.0f));

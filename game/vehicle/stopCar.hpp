@@ -7,7 +7,7 @@ namespace game {
 
 class Drive;
 
-// The car it stops is the player's: the one car whose playerController is switched on, looked up at the press
+// The car it stops is the player's: the one car whose player driver is switched on, looked up at the press
 // (no field names it, and the player's car is placed after the button exists).
 class stopCar : public engine::UiBehaviour {
 public:

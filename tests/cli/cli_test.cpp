@@ -1,46 +1,9 @@
 // The kestrune command line: headless runs, bad arguments, the missing display and the profile command.
-#include <gtest/gtest.h>
+#include "cli_run.hpp"
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <algorithm>
 
-namespace {
-
-struct Result {
-    int code;
-    std::string out; // stdout and stderr together
-};
-
-Result run(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " " KESTRUNE_BINARY_DIR "/kestrune " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-struct Cli : ::testing::Test {
-    std::filesystem::path dir;
-    std::string profile;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("kestrune-cli-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        profile = "--profile " + (dir / "profile.db").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-};
-
-} // namespace
+using namespace clitest;
 
 TEST_F(Cli, HeadlessRunStopsAfterItsFramesOrSeconds) {
     Result frames = run("--headless --frames 5 " + profile);
@@ -79,8 +42,8 @@ TEST_F(Cli, ProfileCommandSetsGetsListsAndResets) {
     EXPECT_EQ(run("--headless --frames 1 " + profile).code, 0);
     EXPECT_EQ(run(profile + " profile get coins").out, "-500\n");
 
-    for (const char* bad : {"profile set coins number 3", "profile set coins int 3.5", "profile set hud float abc",
-                            "profile get", "profile frobnicate"}) {
+    for (const char* bad : {"profile set coins number 3", "profile set coins int 3.5",
+                            "profile set hud float abc", "profile get", "profile frobnicate"}) {
         Result r = run(profile + " " + bad);
         EXPECT_EQ(r.code, 2) << bad;
         EXPECT_NE(r.out.find("usage"), std::string::npos) << bad << "\n" << r.out;

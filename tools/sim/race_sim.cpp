@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/app/stop_signals.hpp"
 #include "engine/audio/sound_bank.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -181,7 +182,7 @@ SimReport runRace(const SimOptions& options) {
     double raceStart = -1.0;
     std::size_t finishers = 0;
     const std::int32_t finishLap = game::raceMonitor::totallaps + 1;
-    while (finishers < racers.size()) {
+    while (finishers < racers.size() && engine::stopSignal() == 0) {
         rt.frame(kFrame);
         const double now = rt.time().time;
         if (raceStart < 0.0) {

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/app/arg_checks.hpp"
+#include "engine/app/stop_signals.hpp"
 #include "tools/sim/race_sim.hpp"
 
 namespace tools {
@@ -68,7 +70,11 @@ bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, int& swee
         if (flag == "--track") good = readNumber(value, o.track) && o.track >= 0 && o.track <= 2;
         if (flag == "--cars") good = readNumber(value, o.cars) && o.cars >= 1 && o.cars <= kSimMaxCars;
         if (flag == "--laps") good = readNumber(value, o.laps) && o.laps >= 1 && o.laps <= 20;
-        if (flag == "--seed") good = readNumber(value, o.seed);
+        if (flag == "--seed") {
+            const auto seed = engine::parseSeed(value); // the game's own reading: both take the same seeds
+            good = seed.has_value();
+            o.seed = seed.value_or(o.seed);
+        }
         if (flag == "--player") good = readPlayer(value, o.player);
         if (flag == "--sweep") good = readNumber(value, sweep) && sweep >= 1 && sweep <= 1000;
         if (!good) {
@@ -92,6 +98,7 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << kSimUsage << "\nerror: " << error << "\n";
         return 2;
     }
+    engine::StopSignals signals;
     if (sweep > 0) {
         const SweepReport report = runSweep(sweep, options.player);
         if (!report.ok) {
@@ -102,6 +109,10 @@ int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 0;
     }
     const SimReport report = runRace(options);
+    if (const int signal = engine::stopSignal()) {
+        err << "kestrune sim: stopped by " << engine::stopSignalName(signal) << "\n";
+        return engine::stoppedExitCode(signal);
+    }
     if (!report.ok) {
         err << "kestrune sim: " << report.error << "\n";
         return 1;

@@ -121,3 +121,60 @@ TEST_F(Scenes, RepeatedSearchesFollowCreationActivityAndDestruction) {
     b.tag = "cp";
     EXPECT_EQ(tagged(), 1u);
 }
+
+namespace {
+
+// Asks for a load that builds at once from inside its own update, then keeps using its scene. What it saw
+// is kept in statics: the component itself goes with its scene at the end of the frame.
+class LoadsFromItsUpdate : public Component {
+public:
+    static inline bool sceneStillThere = false;
+    static inline bool lateRan = false;
+    void update() override {
+        if (asked) return;
+        asked = true;
+        runtime().loadSceneImmediately(3);
+        sceneStillThere = scene().find("a") != nullptr; // the scene under this hook is the old one still
+    }
+    void lateUpdate() override { lateRan = true; }
+
+private:
+    bool asked = false;
+};
+
+} // namespace
+
+TEST_F(Scenes, AnImmediateLoadAskedInsideAFrameWaitsForItsEnd) {
+    LoadsFromItsUpdate::sceneStillThere = false;
+    LoadsFromItsUpdate::lateRan = false;
+    rt.activeScene()->createObject("asker").addComponent<LoadsFromItsUpdate>();
+    rt.frame(0.016f);
+    EXPECT_TRUE(LoadsFromItsUpdate::sceneStillThere);
+    EXPECT_TRUE(LoadsFromItsUpdate::lateRan); // the old scene finished its frame
+    EXPECT_EQ(rt.activeSceneName(), "HomeMenu");
+    EXPECT_EQ(Marker::destroyed, 1);
+    EXPECT_TRUE(sink->contains(
+        "scene 3 asked to load at once from inside a running scene; it loads at the end of the frame"));
+}
+
+TEST_F(Scenes, AScenesBuilderThatLoadsAnotherGetsItAfterTheNextFrame) {
+    rt.sceneList().add(5, "Redirect", [this](Scene& s) {
+        s.createObject("redirect");
+        rt.loadSceneImmediately(3);
+    });
+    rt.loadSceneImmediately(5);
+    EXPECT_EQ(rt.activeSceneName(), "Redirect"); // built whole, not torn down under its builder
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.activeSceneName(), "HomeMenu");
+}
+
+TEST_F(Scenes, UnloadingFromInsideAHookWaitsForTheEndOfTheFrame) {
+    class Unloads : public Component {
+    public:
+        void update() override { runtime().unloadScenes(); }
+    };
+    rt.activeScene()->createObject("unloader").addComponent<Unloads>();
+    rt.frame(0.016f);
+    EXPECT_EQ(rt.activeScene(), nullptr);
+    EXPECT_EQ(Marker::destroyed, 1);
+}

@@ -79,6 +79,34 @@ TEST_F(ProfileCommandTest, ListPrintsOneSortedLinePerKey) {
     EXPECT_EQ(run({"list"}).out, list.out);
 }
 
+TEST_F(ProfileCommandTest, ListEscapesKeysAndValuesSoEveryEntryIsOneLine) {
+    run({"set", "name\nfake\tint\t5", "string", "two\nlines\\and\ttab\r\x01"});
+    run({"set", "caf\xc3\xa9", "string", "\xc3\xa9t\xc3\xa9"});
+    Outcome list = run({"list"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "caf\xc3\xa9\tstring\t\xc3\xa9t\xc3\xa9\n"
+                        "name\\nfake\\tint\\t5\tstring\ttwo\\nlines\\\\and\\ttab\\r\\x01\n");
+}
+
+TEST_F(ProfileCommandTest, ListAsJsonKeepsTypesAndEveryCharacter) {
+    run({"set", "coins", "int", "-500"});
+    run({"set", "hud", "float", "0.1"});
+    run({"set", "big", "float", "1e20"});
+    run({"set", "odd", "float", "nan"});
+    run({"set", "say \"hi\"\n", "string", "a\\b\x01"});
+    run({"set", "raw", "string", "\xff"}); // not UTF-8
+    Outcome list = run({"list", "--json"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "{\"big\":{\"type\":\"float\",\"value\":1e+20},"
+                        "\"coins\":{\"type\":\"int\",\"value\":-500},"
+                        "\"hud\":{\"type\":\"float\",\"value\":0.1},"
+                        "\"odd\":{\"type\":\"float\",\"value\":\"nan\"},"
+                        "\"raw\":{\"type\":\"string\",\"value\":\"\xef\xbf\xbd\"},"
+                        "\"say \\\"hi\\\"\\n\":{\"type\":\"string\",\"value\":\"a\\\\b\\u0001\"}}\n");
+    EXPECT_EQ(run({"list", "--json"}).out, list.out);
+    EXPECT_EQ(run({"list", "--yaml"}).code, 2);
+}
+
 TEST_F(ProfileCommandTest, ResetEmptiesTheProfileAndSaysWhereTheBackupIs) {
     run({"set", "coins", "int", "900"});
     Outcome reset = run({"reset"});

@@ -59,6 +59,19 @@ std::vector<Damage> damages() {
              withProfile(file, [](Profile& p) { p.setInt("coins", 10); });
              runSql(file, "UPDATE profile SET value = 'ten' WHERE key = 'coins'");
          }},
+        // Written by another program in SQLite's default rollback-journal mode: opening it in WAL mode
+        // would rewrite the header (bytes 18, 19, 27 and 95) before the bad row is found.
+        {"wrong type in a rollback-journal file",
+         [](const std::string& file) {
+             runSql(file, "CREATE TABLE profile(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL "
+                          "CHECK (type BETWEEN 1 AND 3), value) WITHOUT ROWID;"
+                          "INSERT INTO profile VALUES ('coins', 1, 'ten')");
+         }},
+        {"int out of range in a rollback-journal file",
+         [](const std::string& file) {
+             runSql(file, "CREATE TABLE profile(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                          "value) WITHOUT ROWID; INSERT INTO profile VALUES ('coins', 1, 4294967296)");
+         }},
         {"unknown type",
          [](const std::string& file) {
              withProfile(file, [](Profile& p) { p.setInt("coins", 10); });

@@ -14,7 +14,6 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/ai/AiController.hpp"
-#include "game/ai/ai_car_parts.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/leaderBoard.hpp"
@@ -100,8 +99,8 @@ protected:
             const game::CarModel& model =
                 catalog.cars[rt.random().range(0, static_cast<int>(catalog.cars.size()))];
             game::AiController* ai = nullptr;
-            game::CarParts car = game::buildCarTemplate(
-                s, model, [&](const game::CarParts& p) { ai = &game::addComputerDriver(p); });
+            game::CarParts car =
+                game::buildCarTemplate(s, model, [&](const game::CarParts& p) { ai = p.ai; });
             const engine::Transform& slot = track.gridSlots[slots[i]]->transform;
             car.root->transform.setPositionAndRotation(slot.position() + glm::vec3(0, 0.3f, 0),
                                                        slot.rotation());

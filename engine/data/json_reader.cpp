@@ -1,0 +1,315 @@
+// The JSON field reader: parsing, the checks of each kind of field, and the wording of their problems.
+#include "engine/data/json_reader.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/data/text_file.hpp"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+namespace {
+
+std::string shortNumber(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%.9g", v);
+    return buffer;
+}
+
+// The value as the file wrote it, cut short when long.
+std::string shown(const Json& v) {
+    std::string text = v.dump();
+    constexpr std::size_t kLongest = 40;
+    if (text.size() > kLongest) text = text.substr(0, kLongest - 3) + "...";
+    return text;
+}
+
+const char* countWord(std::size_t n) {
+    switch (n) {
+    case 2:
+        return "two";
+    case 3:
+        return "three";
+    case 4:
+        return "four";
+    default:
+        return "several";
+    }
+}
+
+} // namespace
+
+bool NumberRange::contains(double v) const {
+    if (std::isnan(v)) return false;
+    if (minOpen ? !(v > min) : !(v >= min)) return false;
+    if (maxOpen ? !(v < max) : !(v <= max)) return false;
+    return true;
+}
+
+bool NumberRange::bounded() const {
+    return std::isfinite(min) || std::isfinite(max);
+}
+
+std::string NumberRange::describe() const {
+    const bool low = std::isfinite(min), high = std::isfinite(max);
+    if (!low && !high) return "a number";
+    if (low && !high) {
+        if (min == 0.0 && minOpen) return "positive";
+        return (minOpen ? "above " : "at least ") + shortNumber(min);
+    }
+    if (!low) return (maxOpen ? "below " : "at most ") + shortNumber(max);
+    if (!minOpen && !maxOpen) return "between " + shortNumber(min) + " and " + shortNumber(max);
+    return (minOpen ? "above " : "at least ") + shortNumber(min) + " and " +
+           (maxOpen ? "below " : "at most ") + shortNumber(max);
+}
+
+bool JsonFile::parse(std::string_view text, Json& out) {
+    try {
+        out = Json::parse(text);
+        return true;
+    } catch (const Json::parse_error& e) {
+        failFile(std::string("not valid JSON (") + e.what() + ")");
+    } catch (const Json::out_of_range& e) {
+        failFile(std::string("holds a number too large to read (") + e.what() + ")");
+    } catch (const Json::exception& e) {
+        failFile(std::string("cannot be read as JSON (") + e.what() + ")");
+    }
+    return false;
+}
+
+bool JsonFile::load(Json& out) {
+    std::string error;
+    const std::optional<std::string> text = readTextFile(fileName, error);
+    if (!text) {
+        if (problem.empty()) problem = error;
+        return false;
+    }
+    return parse(*text, out);
+}
+
+void JsonFile::fail(std::string_view object, std::string_view field, std::string_view what) {
+    if (!problem.empty()) return;
+    problem = fileName + ": ";
+    if (!object.empty()) problem.append(object).append(": ");
+    problem.append("field \"").append(field).append("\" ").append(what);
+}
+
+void JsonFile::failFile(std::string_view what) {
+    if (problem.empty()) problem = fileName + ": " + std::string(what);
+}
+
+JsonObject::JsonObject(JsonFile& file, const Json& value, std::string label, std::string prefix)
+    : owner(&file), value(&value), name(std::move(label)), prefix(std::move(prefix)) {}
+
+std::string JsonObject::path(std::string_view field) const {
+    return prefix + std::string(field);
+}
+
+bool JsonObject::has(std::string_view field) const {
+    if (!value->is_object()) return false;
+    auto it = value->find(field);
+    return it != value->end() && !it->is_null();
+}
+
+const Json* JsonObject::find(std::string_view field, Need need) {
+    if (!owner->ok()) return nullptr;
+    if (!has(field)) {
+        if (need == Need::Required) fail(field, "is missing");
+        return nullptr;
+    }
+    return &*value->find(field);
+}
+
+void JsonObject::fail(std::string_view field, std::string_view what) {
+    owner->fail(name, path(field), what);
+}
+
+void JsonObject::expected(std::string_view field, std::string_view what, const Json& found) {
+    fail(field, "must be " + std::string(what) + ", not " + shown(found));
+}
+
+bool JsonObject::number(std::string_view field, float& out, NumberRange range, Need need) {
+    const Json* v = find(field, need);
+    if (!v) return false;
+    if (!v->is_number()) {
+        expected(field, "a number", *v);
+        return false;
+    }
+    const double d = v->get<double>();
+    if (!range.contains(d)) {
+        expected(field, range.describe(), *v);
+        return false;
+    }
+    if (!std::isfinite(static_cast<float>(d))) {
+        expected(field, "a number of a size a float holds", *v);
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool JsonObject::integer(std::string_view field, int& out, NumberRange range, Need need) {
+    const Json* v = find(field, need);
+    if (!v) return false;
+    if (!v->is_number_integer()) {
+        expected(field, "a whole number", *v);
+        return false;
+    }
+    const double d = v->get<double>();
+    if (!range.contains(d)) {
+        expected(field, range.describe(), *v);
+        return false;
+    }
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
+        expected(field,
+                 "a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                     std::to_string(std::numeric_limits<int>::max()),
+                 *v);
+        return false;
+    }
+    out = static_cast<int>(v->get<long long>());
+    return true;
+}
+
+bool JsonObject::text(std::string_view field, std::string& out, Need need) {
+    const Json* v = find(field, need);
+    if (!v) return false;
+    if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
+        expected(field, "a non-empty string", *v);
+        return false;
+    }
+    out = v->get<std::string>();
+    return true;
+}
+
+bool JsonObject::flag(std::string_view field, bool& out, Need need) {
+    const Json* v = find(field, need);
+    if (!v) return false;
+    if (!v->is_boolean()) {
+        expected(field, "true or false", *v);
+        return false;
+    }
+    out = v->get<bool>();
+    return true;
+}
+
+bool JsonObject::numbers(std::string_view field, const Json& v, float* out, std::size_t count,
+                         NumberRange range, const char* what) {
+    std::string expectation = std::string("a list of ") + countWord(count) + " numbers";
+    if (what) expectation = what;
+    if (range.bounded()) expectation += ", each " + range.describe();
+    if (!v.is_array() || v.size() != count) {
+        expected(field, expectation, v);
+        return false;
+    }
+    float read[4] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!v[i].is_number() || !range.contains(v[i].get<double>()) ||
+            !std::isfinite(static_cast<float>(v[i].get<double>()))) {
+            expected(field, expectation, v);
+            return false;
+        }
+        read[i] = static_cast<float>(v[i].get<double>());
+    }
+    for (std::size_t i = 0; i < count; ++i) out[i] = read[i];
+    return true;
+}
+
+bool JsonObject::vec2(std::string_view field, glm::vec2& out, NumberRange range, Need need) {
+    const Json* v = find(field, need);
+    return v && numbers(field, *v, &out.x, 2, range, nullptr);
+}
+
+bool JsonObject::vec3(std::string_view field, glm::vec3& out, NumberRange range, Need need) {
+    const Json* v = find(field, need);
+    return v && numbers(field, *v, &out.x, 3, range, nullptr);
+}
+
+bool JsonObject::interval(std::string_view field, glm::vec2& out, NumberRange range, Need need) {
+    const Json* v = find(field, need);
+    if (!v) return false;
+    glm::vec2 read;
+    if (!numbers(field, *v, &read.x, 2, range, nullptr)) return false;
+    if (read.x > read.y) {
+        expected(field, "a list of two numbers, the smaller first", *v);
+        return false;
+    }
+    out = read;
+    return true;
+}
+
+bool JsonObject::readColour(std::string_view field, const Json& v, glm::vec4& out) {
+    const char* what = "a colour [r, g, b] or [r, g, b, a]";
+    glm::vec4 read(1.0f);
+    const std::size_t count = v.is_array() && v.size() == 4 ? 4 : 3;
+    if (!numbers(field, v, &read.x, count, NumberRange::between(0.0, 1.0), what)) return false;
+    out = read;
+    return true;
+}
+
+bool JsonObject::colour(std::string_view field, glm::vec4& out, Need need) {
+    const Json* v = find(field, need);
+    return v && readColour(field, *v, out);
+}
+
+const Json* JsonObject::list(std::string_view field, Need need, std::size_t atLeast) {
+    const Json* v = find(field, need);
+    if (!v) return nullptr;
+    if (!v->is_array() || v->size() < atLeast) {
+        const std::string what = atLeast == 0 ? "a list"
+                                 : atLeast == 1
+                                     ? "a non-empty list"
+                                     : "a list of at least " + std::to_string(atLeast) + " entries";
+        expected(field, what, *v);
+        return nullptr;
+    }
+    return v;
+}
+
+const Json* JsonObject::at(std::string_view listField, std::size_t index) const {
+    if (!owner->ok() || !has(listField)) return nullptr;
+    const Json& list = *value->find(listField);
+    return list.is_array() && index < list.size() ? &list[index] : nullptr;
+}
+
+bool JsonObject::vec3At(std::string_view listField, std::size_t index, glm::vec3& out, NumberRange range) {
+    const Json* v = at(listField, index);
+    return v &&
+           numbers(std::string(listField) + "[" + std::to_string(index) + "]", *v, &out.x, 3, range, nullptr);
+}
+
+bool JsonObject::colourAt(std::string_view listField, std::size_t index, glm::vec4& out) {
+    const Json* v = at(listField, index);
+    return v && readColour(std::string(listField) + "[" + std::to_string(index) + "]", *v, out);
+}
+
+std::optional<JsonObject> JsonObject::object(std::string_view field, Need need) {
+    const Json* v = find(field, need);
+    if (!v) return std::nullopt;
+    if (!v->is_object()) {
+        expected(field, "an object", *v);
+        return std::nullopt;
+    }
+    return JsonObject(*owner, *v, name, path(field) + ".");
+}
+
+std::optional<JsonObject> JsonObject::section(std::string_view field, Need need) {
+    std::optional<JsonObject> nested = object(field, need);
+    if (!nested) return std::nullopt;
+    return JsonObject(*owner, nested->json(), name.empty() ? path(field) : name + "." + path(field));
+}
+
+std::optional<JsonObject> JsonObject::entry(const Json& list, std::string_view listField, std::size_t index,
+                                            std::string label) {
+    if (!owner->ok() || !list.is_array() || index >= list.size()) return std::nullopt;
+    const Json& v = list[index];
+    if (!v.is_object()) {
+        expected(std::string(listField) + "[" + std::to_string(index) + "]", "an object", v);
+        return std::nullopt;
+    }
+    return JsonObject(*owner, v, std::move(label));
+}
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a bounded time on its seeds: make fuzz [FUZZ_SECONDS=N].
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+out=${FUZZ_BUILD:-build-fuzz}
+cmake -S fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$out" -j "${JOBS:-4}"
+mkdir -p "$out/corpus/rooms" "$out/findings"
+"$out/make_seeds" "$out/corpus/rooms"
+echo "== fuzz_rooms for ${seconds}s"
+"$out/fuzz_rooms" "$out/corpus/rooms" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix="$out/findings/" 2>&1 | tail -n 25

@@ -1,0 +1,164 @@
+// Sockets shared through SO_REUSEPORT (an ENet host holds at most 4095 peers), peer set-up, I/O.
+#include "server/enet_server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace kestrune::server {
+
+using namespace engine::net;
+
+namespace {
+
+constexpr std::size_t peersPerHost = 4000;
+
+void setBuffer(int fd, int option, int forced, int bytes) {
+    // The forced form passes the system's cap when we may; otherwise take what the cap allows.
+    if (setsockopt(fd, SOL_SOCKET, forced, &bytes, sizeof bytes) != 0)
+        setsockopt(fd, SOL_SOCKET, option, &bytes, sizeof bytes);
+}
+
+} // namespace
+
+EnetServer::EnetServer(EnetServerSettings s) : settings(std::move(s)) {}
+
+EnetServer::~EnetServer() {
+    for (ENetHost* h : hosts) enet_host_destroy(h);
+}
+
+bool EnetServer::open(std::string& error) {
+    std::size_t count = (settings.maxPeers + peersPerHost - 1) / peersPerHost;
+    if (count == 0) count = 1;
+    ENetAddress address;
+    if (enet_address_set_host_ip(&address, settings.bind.c_str()) != 0) {
+        error = "not an IPv4 address: " + settings.bind;
+        return false;
+    }
+    address.port = settings.port;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t n = std::min(peersPerHost, settings.maxPeers - i * peersPerHost);
+        ENetHost* h = enet_host_create(nullptr, n, channelCount, 0, 0);
+        if (!h) {
+            error = "cannot create a socket";
+            return false;
+        }
+        hosts.push_back(h);
+        int fd = static_cast<int>(h->socket);
+        int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+        sockaddr_in sin{};
+        sin.sin_family = AF_INET;
+        sin.sin_port = htons(address.port);
+        sin.sin_addr.s_addr = address.host;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0) {
+            error = "cannot bind " + settings.bind + ":" + std::to_string(address.port) + ": " + std::strerror(errno);
+            return false;
+        }
+        if (address.port == 0) { // the first socket chose the port; the others share it
+            socklen_t len = sizeof sin;
+            getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
+            address.port = ntohs(sin.sin_port);
+            settings.port = address.port;
+        }
+        h->address = address;
+        setBuffer(fd, SO_RCVBUF, SO_RCVBUFFORCE, settings.socketBufferBytes);
+        setBuffer(fd, SO_SNDBUF, SO_SNDBUFFORCE, settings.socketBufferBytes);
+        // ENet would reassemble fragments up to 32 MB; nothing a client may send comes near that.
+        h->maximumPacketSize = limits::clientMessage + 64;
+        h->maximumWaitingData = 64 * 1024;
+    }
+    return true;
+}
+
+void EnetServer::serviceOnce(std::int64_t nowMs) {
+    ENetEvent ev;
+    for (ENetHost* h : hosts) {
+        // Bounded, so that a flood on one socket cannot keep pose batches and time-outs waiting.
+        for (int n = 0; n < 4096 && enet_host_service(h, &ev, 0) > 0; ++n) handle(ev, nowMs);
+    }
+}
+
+void EnetServer::handle(ENetEvent& ev, std::int64_t nowMs) {
+    switch (ev.type) {
+    case ENET_EVENT_TYPE_CONNECT: {
+        PeerId id = nextId++;
+        if (nextId == 0) nextId = 1;
+        ev.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+        // Never throttle the poses away: drops come from the network or from nowhere.
+        enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+        enet_peer_timeout(ev.peer, 32, settings.peerTimeoutMs * 2 / 3, settings.peerTimeoutMs);
+        peers[id] = ev.peer;
+        if (service) service->peerConnected(id);
+        break;
+    }
+    case ENET_EVENT_TYPE_RECEIVE: {
+        auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(ev.peer->data));
+        if (id && service && ev.channelID < channelCount)
+            service->receive(id, static_cast<Channel>(ev.channelID),
+                             std::span<const std::uint8_t>(ev.packet->data, ev.packet->dataLength), nowMs);
+        enet_packet_destroy(ev.packet);
+        break;
+    }
+    case ENET_EVENT_TYPE_DISCONNECT: {
+        auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(ev.peer->data));
+        ev.peer->data = nullptr;
+        if (id && peers.erase(id) && service) service->peerDisconnected(id, nowMs);
+        break;
+    }
+    default: break;
+    }
+}
+
+void EnetServer::flush() {
+    for (ENetHost* h : hosts) enet_host_flush(h);
+}
+
+std::vector<int> EnetServer::descriptors() const {
+    std::vector<int> fds;
+    for (ENetHost* h : hosts) fds.push_back(static_cast<int>(h->socket));
+    return fds;
+}
+
+void EnetServer::send(PeerId peer, Channel channel, std::span<const std::uint8_t> m) {
+    auto it = peers.find(peer);
+    if (it == peers.end()) return;
+    enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+    ENetPacket* packet = enet_packet_create(m.data(), m.size(), flags);
+    if (packet && enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0)
+        enet_packet_destroy(packet);
+}
+
+void EnetServer::drop(PeerId peer) {
+    auto it = peers.find(peer);
+    if (it == peers.end()) return;
+    it->second->data = nullptr;
+    enet_peer_disconnect_later(it->second, 0);
+    peers.erase(it);
+}
+
+void EnetServer::closeAll(int waitMs) {
+    for (auto& [id, peer] : peers) {
+        peer->data = nullptr;
+        enet_peer_disconnect(peer, 0);
+    }
+    peers.clear();
+    ENetEvent ev;
+    for (int waited = 0; waited < waitMs; waited += 10) {
+        bool any = false;
+        for (ENetHost* h : hosts) {
+            while (enet_host_service(h, &ev, 0) > 0)
+                if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+            for (std::size_t i = 0; i < h->peerCount; ++i)
+                if (h->peers[i].state != ENET_PEER_STATE_DISCONNECTED) any = true;
+        }
+        if (!any) break;
+        usleep(10000);
+    }
+}
+
+} // namespace kestrune::server

@@ -1,0 +1,55 @@
+// The server's ENet side: one or more sockets on one port, peers, and the room logic's output.
+#pragma once
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/room/room_service.hpp"
+
+namespace kestrune::server {
+
+struct EnetServerSettings {
+    std::string bind = "0.0.0.0";      // address to listen on
+    std::uint16_t port = 7777;         // UDP port
+    std::size_t maxPeers = 8000;       // peers across all sockets
+    int socketBufferBytes = 8 << 20;   // bytes of kernel send and receive buffer per socket
+    std::uint32_t peerTimeoutMs = 3500; // ms without an answer after which a peer counts as gone (a ping goes every 500)
+};
+
+class EnetServer : public engine::net::PeerOutput {
+public:
+    explicit EnetServer(EnetServerSettings settings);
+    ~EnetServer() override;
+    EnetServer(const EnetServer&) = delete;
+    EnetServer& operator=(const EnetServer&) = delete;
+
+    // Binds the sockets; false with a reason when the port cannot be had.
+    bool open(std::string& error);
+    void attach(engine::net::RoomService& rooms) { service = &rooms; }
+    // Takes in everything waiting on every socket and hands it to the rooms.
+    void serviceOnce(std::int64_t nowMs);
+    void flush();
+    // The sockets, for a poll() that also watches other descriptors.
+    std::vector<int> descriptors() const;
+    // Says goodbye to every peer and waits up to the given time for the goodbyes to go out.
+    void closeAll(int waitMs);
+    std::size_t peerCount() const { return peers.size(); }
+    std::uint16_t boundPort() const { return settings.port; }
+
+    void send(engine::net::PeerId peer, engine::net::Channel channel, std::span<const std::uint8_t> m) override;
+    void drop(engine::net::PeerId peer) override;
+
+private:
+    void handle(ENetEvent& ev, std::int64_t nowMs);
+    EnetServerSettings settings;
+    engine::net::RoomService* service = nullptr;
+    std::vector<ENetHost*> hosts;
+    std::unordered_map<engine::net::PeerId, ENetPeer*> peers;
+    engine::net::PeerId nextId = 1;
+};
+
+} // namespace kestrune::server

@@ -1,0 +1,142 @@
+// The single-threaded loop: sockets, the room logic's tick, the directory, health and signals.
+#include "server/server_loop.hpp"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <spdlog/spdlog.h>
+
+#include "engine/net/enet/enet_pool.hpp"
+#include "server/health.hpp"
+#include "server/redis_directory.hpp"
+
+namespace kestrune::server {
+
+using namespace engine::net;
+
+namespace {
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Signals arrive as a descriptor the loop polls: no handler, nothing shared with one.
+int blockStopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+bool splitAddress(const std::string& a, std::string& host, std::uint16_t& port) {
+    auto colon = a.rfind(':');
+    if (colon == std::string::npos) return false;
+    host = a.substr(0, colon);
+    try {
+        int p = std::stoi(a.substr(colon + 1));
+        if (p <= 0 || p > 65535) return false;
+        port = static_cast<std::uint16_t>(p);
+    } catch (...) {
+        return false;
+    }
+    return !host.empty();
+}
+
+} // namespace
+
+int runServer(const ServerSettings& settings) {
+    if (!initialiseEnetWithPool()) {
+        spdlog::error("cannot initialise ENet");
+        return 1;
+    }
+    int stopFd = blockStopSignals();
+    EnetServer net(settings.net);
+    std::string error;
+    if (!net.open(error)) {
+        spdlog::error("{}", error);
+        return 1;
+    }
+    std::string self = settings.publicAddress;
+    if (self.empty())
+        self = (settings.net.bind == "0.0.0.0" ? std::string("127.0.0.1") : settings.net.bind) + ":" +
+               std::to_string(net.boundPort());
+
+    std::unique_ptr<RoomDirectory> directory;
+    if (settings.redis.empty()) {
+        directory = std::make_unique<LocalDirectory>(self);
+    } else {
+        RedisDirectorySettings rs;
+        if (!splitAddress(settings.redis, rs.host, rs.port)) {
+            spdlog::error("--redis wants host:port, not \"{}\"", settings.redis);
+            return 1;
+        }
+        rs.self = self;
+        rs.ttlMs = settings.directoryTtlMs;
+        auto redis = std::make_unique<RedisDirectory>(rs);
+        if (!redis->connect(error)) {
+            spdlog::error("{}", error);
+            return 1;
+        }
+        directory = std::move(redis);
+    }
+
+    Health health;
+    if (!health.listen(settings.net.bind, settings.healthPort, error)) {
+        spdlog::error("{}", error);
+        return 1;
+    }
+    RoomService rooms(settings.rooms, net, *directory, [](std::string_view line) { spdlog::info("{}", line); });
+    net.attach(rooms);
+    spdlog::info("kestrune-server listening on {}:{} as {} (protocol {}, max rooms {}, directory {})",
+                 settings.net.bind, net.boundPort(), self, protocolVersion, settings.rooms.maxRooms,
+                 settings.redis.empty() ? std::string("in-process") : "redis " + settings.redis);
+
+    std::vector<pollfd> fds;
+    for (int fd : net.descriptors()) fds.push_back({fd, POLLIN, 0});
+    fds.push_back({stopFd, POLLIN, 0});
+    if (health.descriptor() >= 0) fds.push_back({health.descriptor(), POLLIN, 0});
+    std::int64_t nextHealthLog = nowMs() + settings.healthIntervalS * 1000;
+    bool stopping = false;
+    std::uint64_t receivedBefore = 0;
+    while (!stopping) {
+        std::int64_t now = nowMs();
+        net.serviceOnce(now);
+        rooms.tick(now);
+        net.flush();
+        health.update(rooms.stats(), now);
+        health.serve();
+        if (settings.healthIntervalS > 0 && now >= nextHealthLog) {
+            nextHealthLog = now + settings.healthIntervalS * 1000;
+            spdlog::info("health {}", health.line());
+        }
+        // Every pass scans every peer slot of every socket (ENet's way), so passes are paced: while
+        // traffic flows, one every few milliseconds takes in all that arrived meanwhile; when idle,
+        // the loop sleeps until a datagram, a signal or the next pose batch wakes it.
+        bool busy = rooms.stats().received != receivedBefore;
+        receivedBefore = rooms.stats().received;
+        if (busy) {
+            std::int64_t spent = nowMs() - now;
+            if (spent < settings.passMs) usleep(static_cast<useconds_t>((settings.passMs - spent) * 1000));
+        } else {
+            poll(fds.data(), fds.size(), static_cast<int>(rooms.msUntilDue(nowMs(), settings.idleWaitMs)));
+        }
+        signalfd_siginfo si;
+        if (stopFd >= 0 && read(stopFd, &si, sizeof si) == sizeof si) {
+            spdlog::info("signal {}: closing", si.ssi_signo == SIGINT ? "SIGINT" : "SIGTERM");
+            stopping = true;
+        }
+    }
+    net.closeAll(500);
+    spdlog::info("kestrune-server stopped: {} rooms, {} peers at the end", rooms.stats().rooms, rooms.stats().peers);
+    if (stopFd >= 0) close(stopFd);
+    return 0;
+}
+
+} // namespace kestrune::server

@@ -1,0 +1,135 @@
+// Faults the room server must live through: game clients killed mid-room, and links that lose 10 % and
+// 30 % of their packets. Each run prints what held.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/server/loopback_fixture.hpp"
+
+using namespace kestrune_test;
+using namespace engine::net;
+
+namespace {
+
+// A game client in a process of its own, so that it can be killed like a real one.
+int spawnClient(const std::string& address, const std::string& room) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    int pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        NetClientSettings s;
+        s.serverAddress = address;
+        GameClient c(s, [] { return std::make_unique<EnetTransport>(); }, "doomed");
+        c.client.connectUsingSettings();
+        pumpUntil({&c}, [&] { return c.client.isConnected(); }, 5.0);
+        c.client.joinRoom(room);
+        pumpUntil({&c}, [&] { return c.client.inRoom(); }, 5.0);
+        c.client.instantiate("Car", {}, glm::quat(1, 0, 0, 0));
+        (void)!write(ready[1], "r", 1);
+        for (;;) pumpFor({&c}, 1.0);
+    }
+    close(ready[1]);
+    char b;
+    (void)!read(ready[0], &b, 1);
+    close(ready[0]);
+    return pid;
+}
+
+bool sh(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A server host in a namespace of the test's own, joined to this one by a veth pair.
+struct Namespace {
+    bool up = false;
+    Namespace() {
+        if (geteuid() != 0) return;
+        sh("ip netns del kfault");
+        up = sh("ip netns add kfault") && sh("ip link add kf0 type veth peer name kf1") &&
+             sh("ip link set kf1 netns kfault") && sh("ip addr add 10.77.0.1/24 dev kf0") && sh("ip link set kf0 up") &&
+             sh("ip netns exec kfault ip addr add 10.77.0.2/24 dev kf1") && sh("ip netns exec kfault ip link set kf1 up") &&
+             sh("ip netns exec kfault ip link set lo up");
+    }
+    ~Namespace() {
+        sh("ip link del kf0");
+        sh("ip netns del kfault");
+    }
+    bool setLoss(int percent) {
+        sh("ip netns exec kfault nft delete table inet kfault");
+        if (percent == 0) return true;
+        std::string p = std::to_string(percent);
+        return sh("ip netns exec kfault nft add table inet kfault") &&
+               sh("ip netns exec kfault nft add chain inet kfault in '{ type filter hook input priority 0; }'") &&
+               sh("ip netns exec kfault nft add chain inet kfault out '{ type filter hook output priority 0; }'") &&
+               sh("ip netns exec kfault nft add rule inet kfault in numgen random mod 100 '<' " + p + " drop") &&
+               sh("ip netns exec kfault nft add rule inet kfault out numgen random mod 100 '<' " + p + " drop");
+    }
+};
+
+} // namespace
+
+TEST_F(Loopback, KilledClientsLeaveNoStuckRoom) {
+    startServer({"--player-ttl", "2"});
+    room(2, "310000");
+    int a = spawnClient(server->address(), "310000");
+    int b = spawnClient(server->address(), "310000");
+    ASSERT_TRUE(pump([&] { return clients[0]->client.currentRoom()->playerCount() == 4 && clients[0]->cars().size() == 2; }));
+    kill(a, SIGKILL);
+    kill(b, SIGKILL);
+    waitpid(a, nullptr, 0);
+    waitpid(b, nullptr, 0);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pump([&] { return clients[0]->recorder.has("inactive 3") && clients[0]->recorder.has("inactive 4"); }, 8.0));
+    double seen = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(pump([&] { return clients[0]->cars().empty() && clients[1]->cars().empty(); }, 6.0));
+    // The room goes on for the living, and goes away when they leave.
+    NetworkView& v = clients[0]->rt.activeScene()->createObject("m").addComponent<NetworkView>(1);
+    int got = 0;
+    NetworkView& w = clients[1]->rt.activeScene()->createObject("m").addComponent<NetworkView>(1);
+    w.onRpc("Ping", [&](const RpcInfo&, const NetValues&) { ++got; });
+    v.onRpc("Ping", [](const RpcInfo&, const NetValues&) {});
+    v.rpc("Ping");
+    ASSERT_TRUE(pump([&] { return got == 1; }));
+    clients[0]->client.leaveRoom(false);
+    clients[1]->client.leaveRoom(false);
+    EXPECT_TRUE(pump([&] { return server->logHas("room 310000 removed"); }, 3.0));
+    std::printf("fault: 2 of 4 clients killed: seen inactive after %.1f s, their copies gone after the seat's time, "
+                "the room served the others and closed when they left\n", seen);
+}
+
+TEST_F(Loopback, LossyLinksDeliverReliableCallsInOrderOrDropThePeer) {
+    Namespace ns;
+    if (!ns.up) GTEST_SKIP() << "needs root and network namespaces (ip netns); the CI runs as root";
+    if (!ns.setLoss(0)) GTEST_SKIP() << "nftables missing: make faults installs it";
+    server = std::make_unique<ServerProcess>(std::vector<std::string>{}, 0, "10.77.0.2",
+                                             std::vector<std::string>{"ip", "netns", "exec", "kfault"});
+    ASSERT_TRUE(server->running());
+    for (int loss : {10, 30}) {
+        clients.clear();
+        room(2, "32000" + std::to_string(loss / 10));
+        NetworkView* car = clients[0]->client.instantiate("Car", {}, glm::quat(1, 0, 0, 0));
+        ASSERT_TRUE(pump([&] { return clients[1]->car(1) != nullptr; }));
+        ASSERT_TRUE(ns.setLoss(loss));
+        const int calls = 300;
+        int sent = 0;
+        pumpUntil(all(), [&] { return clients[1]->calls.size() >= calls || clients[1]->client.state() == ClientState::Disconnected; }, 60.0, [&] {
+            for (int k = 0; k < 5 && sent < calls; ++k, ++sent) car->rpc("Mark", RpcTarget::All, {std::to_string(sent)});
+            car->object().transform.setPosition({static_cast<float>(sent), 0, 0});
+        });
+        bool inOrder = true;
+        for (std::size_t i = 0; i < clients[1]->calls.size(); ++i)
+            inOrder = inOrder && clients[1]->calls[i] == "Mark " + std::to_string(i) + " from 1";
+        bool kept = clients[1]->client.inRoom() && clients[0]->client.inRoom();
+        float poseX = clients[1]->car(1) ? clients[1]->car(1)->object().transform.position().x : -1.0f;
+        std::printf("fault: %d%% loss both ways: %zu/%d calls arrived, in order: %s, links kept: %s, copy moved to x=%.0f\n",
+                    loss, clients[1]->calls.size(), calls, inOrder ? "yes" : "no", kept ? "yes" : "no", poseX);
+        EXPECT_TRUE(inOrder);
+        EXPECT_TRUE(clients[1]->calls.size() == calls || !kept) << "reliable calls lost while the link stayed";
+        ns.setLoss(0);
+        for (auto& c : clients) c->client.leaveRoom(false);
+        pumpFor(all(), 0.5);
+    }
+    EXPECT_EQ(server->stop(SIGTERM), 0);
+}

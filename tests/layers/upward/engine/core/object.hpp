@@ -1,0 +1,3 @@
+// An engine object that knows a car.
+#pragma once
+#include "game/vehicle/Drive.hpp"

@@ -1,0 +1,2 @@
+// An online lobby that no library builds.
+#include "game/race/raceMonitor.hpp"

@@ -1,0 +1,3 @@
+// The race monitor, on top of the car.
+#pragma once
+#include "game/vehicle/Drive.hpp"
