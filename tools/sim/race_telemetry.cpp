@@ -12,7 +12,7 @@ namespace {
 constexpr float kBendSpan = 6.0f;         // metres either side over which a radius is judged
 constexpr float kShortestStretch = 12.0f; // shorter runs join their neighbours
 constexpr float kCornerApproach = 10.0f;  // a racing line turns in a little before the centre line does
-constexpr float kSmoothing = 0.3f;        // seconds: lateral acceleration is averaged over about this long
+constexpr float kSmoothing = 0.25f;       // seconds: lateral acceleration is averaged over about this long
 constexpr float kSlowest = 3.0f;          // m/s: below it the heading says nothing
 constexpr float kBraking = 30.0f;         // metres a straight keeps for the braking at its end
 constexpr float kTopReached = 0.97f;

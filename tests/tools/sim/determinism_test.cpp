@@ -22,7 +22,7 @@ struct PinnedRace {
 const PinnedRace kPinned[] = {
     {0, 1, 4, 1, 0x8f9830f4870d96caull},
     {1, 7, 4, 1, 0xbc8f338c29b2f6c0ull},
-    {2, 42, 4, 1, 0x03cec8daafc80009ull},
+    {2, 42, 4, 1, 0x1f1cc09abadc64f7ull},
     {0, 3, 9, 2, 0xec5b565a710654f5ull},
 };
 
