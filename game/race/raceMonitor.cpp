@@ -18,6 +18,7 @@
 #include "game/race/autopilot.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
+#include "game/race/nameUIController.hpp"
 #include "game/shared/control_scheme.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/shared/profile_keys.hpp"
@@ -187,8 +188,16 @@ void raceMonitor::quickRaceFinish() {
     if (finished && givereward) {
         show(gameoverPanel, true);
         givereward = false;
+        rankAsItStandsNow();
         payPlace();
     }
+}
+
+// The rows were written from the tags' reports of the frame before; a car the player passed between the
+// last checkpoint and the line would still be ahead on them. The places are the ranking of this frame.
+void raceMonitor::rankAsItStandsNow() {
+    for (nameUIController* tag : scene().findObjectsOfType<nameUIController>()) tag->report();
+    if (displayLeaderboard* rows = scene().findObjectOfType<displayLeaderboard>()) rows->refresh();
 }
 
 void raceMonitor::payPlace() {
@@ -244,7 +253,9 @@ void raceMonitor::writeCheckpointCounter() {
     if (!totalCheckPoints || !cpManager) return;
     char buffer[32];
     char* end = buffer + sizeof(buffer);
-    auto first = std::to_chars(buffer, end - 1, cpManager->checkPoint);
+    // Crossing the line makes the last checkpoint 0 again: a finished car shows the full count instead.
+    const bool done = cpManager->lap >= totallaps + 1;
+    auto first = std::to_chars(buffer, end - 1, done ? cpManager->checkPointCount : cpManager->checkPoint);
     if (first.ec != std::errc()) return;
     *first.ptr++ = '/';
     auto second = std::to_chars(first.ptr, end, cpManager->checkPointCount);

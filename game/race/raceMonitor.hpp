@@ -121,6 +121,7 @@ private:
     void wakeComputerDrivers();
     void limitArrowSteering();
     void quickRaceFinish();
+    void rankAsItStandsNow();
     void payPlace();
     void writeCheckpointCounter();
     void requestVideo(const char* what);
