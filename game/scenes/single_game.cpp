@@ -16,11 +16,13 @@
 #include "game/input/playerController.hpp"
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/raceMonitor.hpp"
+#include "game/race/race_clock.hpp"
 #include "game/scenes/car_template.hpp"
 #include "game/scenes/driving_controls.hpp"
 #include "game/scenes/object_templates.hpp"
 #include "game/scenes/player_mark.hpp"
 #include "game/scenes/race_hud.hpp"
+#include "game/scenes/race_timing_ui.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
@@ -111,8 +113,8 @@ public:
 };
 
 engine::Object& bigText(engine::Object& parent, const char* text, const char* name, int size,
-                        const glm::vec4& colour, glm::vec2 at = {0, 0}) {
-    engine::Text& t = engine::makeText(parent, rectAt(AnchorPreset::Center, at, {900, 1.4f * size}), text,
+                        const glm::vec4& colour, glm::vec2 at = {0, 0}, float width = 900.0f) {
+    engine::Text& t = engine::makeText(parent, rectAt(AnchorPreset::Center, at, {width, 1.4f * size}), text,
                                        size, colour, engine::TextAnchor::MiddleCenter, name);
     t.bold = true;
     return t.object();
@@ -177,37 +179,39 @@ void addCheckpointCounter(engine::Object& canvas, raceMonitor& monitor, SingleGa
 
 engine::Object& hiddenText(engine::Object& parent, const char* text, const char* name, int size,
                            const glm::vec4& c, glm::vec2 at) {
-    engine::Object& o = bigText(parent, text, name, size, c, at);
+    engine::Object& o = bigText(parent, text, name, size, c, at, 620.0f);
     o.setActive(false);
     return o;
 }
 
-void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& monitor, SingleGameScreen& s) {
+void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& monitor, RaceClock& clock,
+                    SingleGameScreen& s) {
     engine::Runtime* rt = &scene.runtime();
     raceMonitor* m = &monitor;
     engine::Panel& panel =
-        engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 0}, {640, 440}), kShade, "GameOverPanel");
+        engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 0}, {680, 620}), kShade, "GameOverPanel");
     panel.cornerRadius = 16.0f;
     engine::Object& p = panel.object();
-    bigText(p, "RACE OVER", "Heading", 40, {1, 1, 1, 0.8f}, {0, 170});
-    monitor.firstText = &hiddenText(p, "1ST PLACE!", "FirstText", 64, kGold, {0, 95});
-    monitor.secondText = &hiddenText(p, "2ND PLACE", "SecondText", 64, kWhite, {0, 95});
-    monitor.thirdText = &hiddenText(p, "3RD PLACE", "ThirdText", 64, {0.85f, 0.6f, 0.4f, 1}, {0, 95});
-    monitor.fourthText = &hiddenText(p, "4TH PLACE", "FourthText", 64, {0.7f, 0.7f, 0.75f, 1}, {0, 95});
-    monitor.cashfirst = &hiddenText(p, "+5000 COINS", "CashFirst", 40, kGold, {0, 20});
-    monitor.cashSecond = &hiddenText(p, "+2500 COINS", "CashSecond", 40, kGold, {0, 20});
-    monitor.cashthird = &hiddenText(p, "+1666 COINS", "CashThird", 40, kGold, {0, 20});
-    monitor.cashFourth = &hiddenText(p, "NO COINS THIS TIME", "CashFourth", 34, {1, 1, 1, 0.7f}, {0, 20});
+    bigText(p, "RACE OVER", "Heading", 36, {1, 1, 1, 0.8f}, {0, 272}, 600);
+    monitor.firstText = &hiddenText(p, "1ST PLACE!", "FirstText", 60, kGold, {0, 205});
+    monitor.secondText = &hiddenText(p, "2ND PLACE", "SecondText", 60, kWhite, {0, 205});
+    monitor.thirdText = &hiddenText(p, "3RD PLACE", "ThirdText", 60, {0.85f, 0.6f, 0.4f, 1}, {0, 205});
+    monitor.fourthText = &hiddenText(p, "4TH PLACE", "FourthText", 60, {0.7f, 0.7f, 0.75f, 1}, {0, 205});
+    monitor.cashfirst = &hiddenText(p, "+5000 COINS", "CashFirst", 36, kGold, {0, 140});
+    monitor.cashSecond = &hiddenText(p, "+2500 COINS", "CashSecond", 36, kGold, {0, 140});
+    monitor.cashthird = &hiddenText(p, "+1666 COINS", "CashThird", 36, kGold, {0, 140});
+    monitor.cashFourth = &hiddenText(p, "NO COINS THIS TIME", "CashFourth", 32, {1, 1, 1, 0.7f}, {0, 140});
+    addFinishTimes(p, clock).getComponent<engine::UiRect>()->anchoredPosition = {0, 20};
     s.restartButton = &engine::makeButton(
-                           p, rectAt(AnchorPreset::Center, {-160, -80}, {260, 72}), "RESTART",
+                           p, rectAt(AnchorPreset::Center, {-160, -160}, {260, 72}), "RESTART",
                            [m] { m->restartLevel(); }, "Restart")
                            .object();
     s.claimButton = &engine::makeButton(
-                         p, rectAt(AnchorPreset::Center, {160, -80}, {260, 72}), "CLAIM +5000",
+                         p, rectAt(AnchorPreset::Center, {160, -160}, {260, 72}), "CLAIM +5000",
                          [m] { m->ShowClaimAd(); }, "Claim")
                          .object();
     s.menuButton = &engine::makeButton(
-                        p, rectAt(AnchorPreset::Center, {0, -170}, {260, 64}), "MENU",
+                        p, rectAt(AnchorPreset::Center, {0, -250}, {260, 64}), "MENU",
                         [rt] {
                             rt->time().timeScale = 1.0f;
                             loadScene(*rt, SceneId::HomeMenu);
@@ -231,7 +235,7 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
     s.notReadyPanel = &notReady.object();
 }
 
-void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& board,
+void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& board, RaceClock& clock,
                const std::shared_ptr<SingleGameScreen>& screen) {
     SingleGameScreen& s = *screen;
     engine::Object& canvas = engine::makeCanvas(scene, "Canvas", 10).object();
@@ -241,7 +245,8 @@ void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& b
     addCountdown(canvas, monitor, s);
     addResultsRows(canvas, board, s);
     addCheckpointCounter(canvas, monitor, s);
-    addResultPanel(scene, canvas, monitor, s);
+    s.raceTimer = &addRaceTimer(canvas, clock);
+    addResultPanel(scene, canvas, monitor, clock, s);
     auto& setup = scene.createObject("RaceScreenSetup").addComponent<RaceScreenSetup>();
     setup.monitor = &monitor;
     setup.canvas = &canvas;
@@ -278,6 +283,8 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
     r.board = &scene.createObject("Leaderboard").addComponent<displayLeaderboard>();
     auto& monitor = scene.createObject("RaceMonitor").addComponent<raceMonitor>();
     r.monitor = &monitor;
+    r.clock = &scene.createObject("RaceClock").addComponent<RaceClock>();
+    r.clock->monitor = &monitor;
 
     RaceWorldOptions worldOptions;
     worldOptions.worldPath = options.worldPath;
@@ -301,6 +308,7 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
     const int inForce =
         worldOptions.track >= 0 && worldOptions.track < kRaceCircuits ? worldOptions.track : 0;
     const AiDriverSettings tuning = r.world.circuits[static_cast<std::size_t>(inForce)].layout.ai;
+    r.clock->track = worldOptions.track; // a best time only for a track the player chose
     monitor.cartemplates =
         addCarTemplates(scene, r.cars, [tuning](const CarParts& p) { addRaceParts(p, tuning); });
     monitor.spawnPos = r.world.spawnPos;
@@ -313,7 +321,7 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
 
     if (options.screen) {
         r.screen = std::make_shared<SingleGameScreen>();
-        addScreen(scene, monitor, *r.board, r.screen);
+        addScreen(scene, monitor, *r.board, *r.clock, r.screen);
     }
     r.ok = true;
     return r;

@@ -18,6 +18,7 @@ namespace game {
 
 class raceMonitor;
 class displayLeaderboard;
+class RaceClock;
 
 struct SingleGameOptions {
     std::string carsPath;  // empty: content/cars.json
@@ -34,7 +35,8 @@ struct SingleGameScreen {
     std::vector<engine::Object*> countDownItems;
     engine::Object* goBanner = nullptr;
     engine::Object* checkpointCounter = nullptr; // tagged "totalcheckpoint"
-    engine::Object* results = nullptr;           // the four rows
+    engine::Object* raceTimer = nullptr;
+    engine::Object* results = nullptr; // the four rows
     engine::Object* gameoverPanel = nullptr;
     engine::Object* restartButton = nullptr;
     engine::Object* claimButton = nullptr;
@@ -49,6 +51,7 @@ struct SingleGameResult {
     std::string error; // why the scene was refused: names the file and the field
     raceMonitor* monitor = nullptr;
     displayLeaderboard* board = nullptr;
+    RaceClock* clock = nullptr;
     RaceWorld world;
     std::shared_ptr<const std::vector<CarModel>> cars; // the templates' cars, showroom order
     std::shared_ptr<SingleGameScreen> screen;          // filled when the race screen is made; null without it

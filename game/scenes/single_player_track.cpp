@@ -15,9 +15,12 @@
 #include "engine/render/mesh_builders.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/road_ribbon.hpp"
+#include "engine/store/profile.hpp"
 #include "engine/ui/ui_builders.hpp"
+#include "game/race/race_clock.hpp"
 #include "game/race/trackSelection.hpp"
 #include "game/scenes/race_world.hpp"
+#include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 
 namespace game {
@@ -43,6 +46,33 @@ public:
         const int i = selection->currentTrack;
         if (i >= 0 && i < kRaceCircuits && text->text != titles[i]) text->text = titles[i];
     }
+};
+
+// The player's best time on the track shown, from the profile.
+class TrackBestTime : public engine::Component {
+public:
+    trackSelection* selection = nullptr;
+    engine::Text* text = nullptr;
+    void update() override {
+        if (!selection || !text) return;
+        const int i = selection->currentTrack;
+        const engine::Profile* profile = runtime().service<engine::Profile>();
+        if (i == shownTrack && profile == shownFrom) return;
+        shownTrack = i;
+        shownFrom = profile;
+        const bool known = i >= 0 && i < static_cast<int>(keys::bestTime.size());
+        const std::string_view key = known ? keys::bestTime[static_cast<std::size_t>(i)] : std::string_view();
+        if (!profile || !known || !profile->hasKey(key) || profile->getFloat(key) <= 0.0f) {
+            text->text = "NO BEST TIME YET";
+            return;
+        }
+        char time[16];
+        text->text = "BEST TIME  " + std::string(formatRaceTime(profile->getFloat(key), time));
+    }
+
+private:
+    int shownTrack = -1;
+    const engine::Profile* shownFrom = nullptr;
 };
 
 // The circuit's road in miniature on a tilted board, the start line marked.
@@ -134,6 +164,13 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
     titleRule.text = &title;
     titleRule.titles = world.titles;
     r.title = &title.object();
+    engine::Text& best =
+        engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -148}, {800, 40}), "NO BEST TIME YET", 26,
+                         {1.0f, 1.0f, 1.0f, 0.8f}, engine::TextAnchor::MiddleCenter, "BestTime");
+    auto& bestRule = best.object().addComponent<TrackBestTime>();
+    bestRule.selection = sel;
+    bestRule.text = &best;
+    r.bestTime = &best.object();
 
     engine::Button& prev = engine::makeButton(
         canvas, rectAt(AnchorPreset::Left, {40, 0}, {120, 120}), "<", [sel] { sel->ChangeTrackPrev(); },

@@ -98,6 +98,18 @@ TEST_F(TrackScreen, TheTitleFollowsTheCurrentTrack) {
     EXPECT_EQ(title.text, "Hills");
 }
 
+TEST_F(TrackScreen, TheBestTimeOfTheCurrentTrackShows) {
+    auto& best = *screen.bestTime->getComponent<engine::Text>();
+    EXPECT_EQ(best.text, "NO BEST TIME YET");
+    profile->setFloat("bestTime1", 65.374f);
+    sel().ChangeTrackForward();
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(best.text, "BEST TIME  1:05.37");
+    sel().ChangeTrackForward();
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(best.text, "NO BEST TIME YET");
+}
+
 TEST_F(TrackScreen, PlayOpensTheQuickRace) {
     button(screen.selectButton).press();
     button(screen.playButton).press();
