@@ -19,6 +19,7 @@
 #include "game/race/race_clock.hpp"
 #include "game/scenes/car_template.hpp"
 #include "game/scenes/driving_controls.hpp"
+#include "game/scenes/minimap.hpp"
 #include "game/scenes/object_templates.hpp"
 #include "game/scenes/player_mark.hpp"
 #include "game/scenes/race_hud.hpp"
@@ -108,8 +109,12 @@ public:
             screen->pauseButton = c.pauseButton;
             screen->pauseMenu = c.pauseMenu;
         }
-        if (engine::Object* body = monitor->pCar->child(0)) addRaceHud(scene(), *body, canvas);
+        if (engine::Object* body = monitor->pCar->child(0)) {
+            const RaceHud hud = addRaceHud(scene(), *body, canvas);
+            if (screen && hud.canvas) screen->minimap = &addMinimap(*hud.canvas, road, *monitor);
+        }
     }
+    std::vector<TrackSample> road; // the centre line of the circuit in force, for the minimap
 };
 
 engine::Object& bigText(engine::Object& parent, const char* text, const char* name, int size,
@@ -236,7 +241,7 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
 }
 
 void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& board, RaceClock& clock,
-               const std::shared_ptr<SingleGameScreen>& screen) {
+               std::vector<TrackSample> road, const std::shared_ptr<SingleGameScreen>& screen) {
     SingleGameScreen& s = *screen;
     engine::Object& canvas = engine::makeCanvas(scene, "Canvas", 10).object();
     s.canvas = &canvas;
@@ -251,6 +256,7 @@ void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& b
     setup.monitor = &monitor;
     setup.canvas = &canvas;
     setup.screen = screen;
+    setup.road = std::move(road);
 }
 
 int storedTrack(engine::Scene& scene) {
@@ -321,7 +327,8 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
 
     if (options.screen) {
         r.screen = std::make_shared<SingleGameScreen>();
-        addScreen(scene, monitor, *r.board, *r.clock, r.screen);
+        const TrackLayout& inForceLayout = r.world.circuits[static_cast<std::size_t>(inForce)].layout;
+        addScreen(scene, monitor, *r.board, *r.clock, sampleCentreLine(inForceLayout, 6.0f), r.screen);
     }
     r.ok = true;
     return r;

@@ -36,6 +36,7 @@ struct SingleGameScreen {
     engine::Object* goBanner = nullptr;
     engine::Object* checkpointCounter = nullptr; // tagged "totalcheckpoint"
     engine::Object* raceTimer = nullptr;
+    engine::Object* minimap = nullptr; // on the HUD's canvas, made with the player's car
     engine::Object* results = nullptr; // the four rows
     engine::Object* gameoverPanel = nullptr;
     engine::Object* restartButton = nullptr;
