@@ -23,6 +23,7 @@
 #include "game/scenes/object_templates.hpp"
 #include "game/scenes/player_mark.hpp"
 #include "game/scenes/race_hud.hpp"
+#include "game/scenes/race_panels.hpp"
 #include "game/scenes/race_timing_ui.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
@@ -108,6 +109,12 @@ public:
         if (screen) {
             screen->pauseButton = c.pauseButton;
             screen->pauseMenu = c.pauseMenu;
+            screen->controlPanel = c.controlPanel;
+            screen->drivingButtons = c.drivingButtons;
+            screen->panels = c.panels;
+            // The result panel and its notice take their turn with the pause menu and the chooser.
+            c.panels->resultPanel = screen->gameoverPanel;
+            c.panels->notice = screen->notReadyPanel;
         }
         if (engine::Object* body = monitor->pCar->child(0)) {
             const RaceHud hud = addRaceHud(scene(), *body, canvas);
@@ -127,11 +134,11 @@ engine::Object& bigText(engine::Object& parent, const char* text, const char* na
 
 void addCountdown(engine::Object& canvas, raceMonitor& monitor, SingleGameScreen& s) {
     for (const char* n : {"3", "2", "1"}) {
-        engine::Object& item = bigText(canvas, n, n, 160, kGold, {0, 60});
+        engine::Object& item = bigText(canvas, n, n, 160, kGold, {0, 60}, 320.0f);
         s.countDownItems.push_back(&item);
         monitor.countDownItems.push_back(&item);
     }
-    s.goBanner = &bigText(canvas, "GO!", "Go", 150, {0.4f, 1.0f, 0.4f, 1.0f}, {0, 60});
+    s.goBanner = &bigText(canvas, "GO!", "Go", 150, {0.4f, 1.0f, 0.4f, 1.0f}, {0, 60}, 480.0f);
     s.goBanner->setActive(false);
     canvas.addComponent<GoBanner>().banner = s.goBanner;
 }

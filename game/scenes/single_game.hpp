@@ -19,6 +19,7 @@ namespace game {
 class raceMonitor;
 class displayLeaderboard;
 class RaceClock;
+class RacePanels;
 
 struct SingleGameOptions {
     std::string carsPath;  // empty: content/cars.json
@@ -45,6 +46,9 @@ struct SingleGameScreen {
     engine::Object* notReadyPanel = nullptr;
     engine::Object* pauseButton = nullptr;
     engine::Object* pauseMenu = nullptr;
+    engine::Object* controlPanel = nullptr;   // the scheme chooser
+    engine::Object* drivingButtons = nullptr; // the touch buttons' group
+    RacePanels* panels = nullptr;
 };
 
 struct SingleGameResult {

@@ -2,6 +2,7 @@
 // buttons.
 #include "game/scenes/single_player_track.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -30,9 +31,10 @@ namespace {
 using engine::AnchorPreset;
 using engine::rectAt;
 
-constexpr float kModelSpacing = 60.0f; // metres between the models along x
-constexpr float kModelScale = 1.0f / 22.0f;
-constexpr float kBoardTilt = -62.0f; // degrees about x: the far edge rises towards the camera's view
+constexpr float kModelSpacing = 150.0f; // metres between the models along x: one in view at a time
+constexpr float kModelSize = 9.0f;      // metres: each circuit's longer side in miniature
+constexpr float kBoardHeight = 0.6f;    // metres: between the title above and the buttons below
+constexpr float kBoardTilt = -62.0f;    // degrees about x: the far edge rises towards the camera's view
 const glm::vec4 kWhite{1.0f};
 
 // Shows the current track's title; the selection component itself writes only the select label.
@@ -78,9 +80,10 @@ private:
 // The circuit's road in miniature on a tilted board, the start line marked.
 engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, int index) {
     engine::Object& holder = scene.createObject("Track" + std::to_string(index));
+    holder.tag = "Preview"; // a model among the controls: the layout keeps it clear of them
     holder.transform.setPosition({kModelSpacing * static_cast<float>(index), 0.0f, 0.0f});
     engine::Object& board = scene.createObject("Board", &holder);
-    board.transform.setLocalPosition({0.0f, 1.5f, 0.0f}); // clear of the buttons along the bottom
+    board.transform.setLocalPosition({0.0f, kBoardHeight, 0.0f});
     board.transform.setLocalRotation(glm::quat(glm::radians(glm::vec3(kBoardTilt, 0.0f, 0.0f))));
 
     const std::vector<TrackSample> road = sampleCentreLine(layout, 6.0f);
@@ -90,12 +93,14 @@ engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, i
         hi = glm::max(hi, s.position);
     }
     const glm::vec3 centre = 0.5f * (lo + hi);
+    // Every circuit at one size, whatever its length: the long one would otherwise cover the screen.
+    const float modelScale = kModelSize / std::max({hi.x - lo.x, hi.z - lo.z, 1.0f});
     std::vector<engine::RoadPoint> points;
     points.reserve(road.size());
     for (const TrackSample& s : road) {
-        glm::vec3 p = (s.position - centre) * kModelScale;
-        p.y = 0.25f + s.position.y * kModelScale * 2.0f; // hills a little exaggerated, so they read
-        points.push_back({p, s.width * kModelScale * 1.6f, s.banking});
+        glm::vec3 p = (s.position - centre) * modelScale;
+        p.y = 0.25f + s.position.y * modelScale * 2.0f; // hills a little exaggerated, so they read
+        points.push_back({p, std::max(s.width * modelScale * 1.6f, 0.25f), s.banking});
     }
     engine::RoadStyle style;
     style.closed = true;
@@ -105,7 +110,7 @@ engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, i
         std::make_shared<const engine::Mesh>(engine::makeRoadRibbon(points, style)),
         std::make_shared<engine::Material>(kWhite));
 
-    const glm::vec2 size = glm::vec2(hi.x - lo.x, hi.z - lo.z) * kModelScale + glm::vec2(3.0f);
+    const glm::vec2 size = glm::vec2(hi.x - lo.x, hi.z - lo.z) * modelScale + glm::vec2(1.5f);
     engine::Object& base = scene.createObject("Base", &board);
     base.transform.setLocalPosition({0.0f, 0.0f, 0.0f});
     base.addComponent<engine::MeshRenderer>(
@@ -114,7 +119,7 @@ engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, i
 
     engine::Object& line = scene.createObject("StartLine", &board);
     line.transform.setLocalPosition((glm::vec3(0.0f, 0.3f, 0.0f) - glm::vec3(centre.x, 0.0f, centre.z)) *
-                                        kModelScale +
+                                        modelScale +
                                     glm::vec3(0.0f, 0.3f, 0.0f));
     line.addComponent<engine::MeshRenderer>(
         std::make_shared<const engine::Mesh>(engine::makeBox({1.2f, 0.12f, 0.25f})),
@@ -165,7 +170,7 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
     titleRule.titles = world.titles;
     r.title = &title.object();
     engine::Text& best =
-        engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -148}, {800, 40}), "NO BEST TIME YET", 26,
+        engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -160}, {800, 40}), "NO BEST TIME YET", 26,
                          {1.0f, 1.0f, 1.0f, 0.8f}, engine::TextAnchor::MiddleCenter, "BestTime");
     auto& bestRule = best.object().addComponent<TrackBestTime>();
     bestRule.selection = sel;
