@@ -18,8 +18,17 @@ enum class CanvasScaling {
     MatchWidthOrHeight,
 };
 
+// What the arrow keys do to the keyboard focus while the canvas is on screen. A screen whose arrows mean
+// something else (steering, turning pages) says so; the most restrictive canvas on screen wins.
+enum class ArrowFocus {
+    All,    // all four move the focus, as Tab does: up and left back, down and right on
+    UpDown, // up and down only: left and right are the screen's own
+    None,   // the arrows are the screen's own
+};
+
 class Canvas : public Component {
 public:
+    ArrowFocus arrowFocus = ArrowFocus::All;
     int sortOrder = 0;
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     CanvasScaling scaling = CanvasScaling::Expand;

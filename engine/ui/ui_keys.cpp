@@ -1,5 +1,8 @@
 // UiSystem keys: Tab focus order, Enter and Space on the focused widget, and typing into input fields.
+#include <algorithm>
+
 #include "engine/input/input.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -13,15 +16,28 @@ bool focusable(Selectable* s) {
 } // namespace
 
 void UiSystem::moveFocus(bool backwards) {
-    // Tree order is the nodes' order; with nothing focused Tab starts at the first (or last) widget.
-    const int count = static_cast<int>(nodes.size());
+    // Tree order is the nodes' order; with nothing focused Tab starts at the first (or last) widget. What
+    // lies under a backdrop over the whole screen (a menu over the game) cannot be seen or tapped, so the
+    // focus keeps to what is drawn above the topmost one.
+    int above = 0;
+    const Screen s = screen();
+    const float whole = static_cast<float>(s.width) * static_cast<float>(s.height);
+    for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
+        const Node& n = nodes[i];
+        if (!n.blocksRaycasts || n.alpha < 0.01f || n.rect.width * n.rect.height < 0.95f * whole) continue;
+        for (auto& comp : n.object->components())
+            if (auto* b = dynamic_cast<UiBehaviour*>(comp.get()); b && b->enabled() && b->isRaycastTarget())
+                above = i;
+    }
+    const int count = static_cast<int>(nodes.size()) - above;
     int current = -1;
     if (focused)
         for (int i = 0; i < count; ++i)
-            if (&focused->object() == nodes[i].object) current = i;
+            if (&focused->object() == nodes[above + i].object) current = i;
     for (int step = 1; step <= count; ++step) {
         int i = current < 0 ? (backwards ? count - step : step - 1)
                             : ((current + (backwards ? -step : step)) % count + count) % count;
+        i += above;
         if (!nodes[i].interactable) continue;
         for (auto& comp : nodes[i].object->components()) {
             auto* s = dynamic_cast<Selectable*>(comp.get());
@@ -47,10 +63,31 @@ bool UiSystem::repeating(Input& input, Key k) {
     return true;
 }
 
+ArrowFocus UiSystem::arrowFocus() const {
+    ArrowFocus least = ArrowFocus::All;
+    for (const Canvas* c : sorted) least = std::max(least, c->arrowFocus);
+    return least;
+}
+
 void UiSystem::routeKeys(Input& input) {
     if (input.keyDown(Key::Tab)) {
         moveFocus(input.key(Key::LeftShift) || input.key(Key::RightShift));
         return;
+    }
+    // The arrows move the focus too, unless a field is being edited (they move its caret) or the screen
+    // keeps them for itself.
+    if (!dynamic_cast<InputField*>(focused)) {
+        const ArrowFocus arrows = arrowFocus();
+        const bool upDown = arrows != ArrowFocus::None;
+        const bool sideways = arrows == ArrowFocus::All;
+        if ((upDown && repeating(input, Key::Down)) || (sideways && repeating(input, Key::Right))) {
+            moveFocus(false);
+            return;
+        }
+        if ((upDown && repeating(input, Key::Up)) || (sideways && repeating(input, Key::Left))) {
+            moveFocus(true);
+            return;
+        }
     }
     if (!focused) return;
     if (!focused->isActiveAndEnabled()) {

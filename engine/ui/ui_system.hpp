@@ -18,6 +18,7 @@
 namespace engine {
 
 class Canvas;
+enum class ArrowFocus;
 class Input;
 class Selectable;
 class UiBehaviour;
@@ -53,6 +54,8 @@ public:
     void setFocus(Selectable* s, bool visible = false);
     // Moves the focus to the next (or previous) navigable, interactable widget in tree order.
     void moveFocus(bool backwards);
+    // What the arrow keys may do to the focus on the screen as it is laid out.
+    ArrowFocus arrowFocus() const;
 
     // The drawable size from the Screen service, or 1280x720 without one.
     Screen screen() const;
