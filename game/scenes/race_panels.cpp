@@ -7,6 +7,7 @@
 #include "engine/input/input.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_builders.hpp"
@@ -103,6 +104,9 @@ void RacePanels::markScheme() {
 void RacePanels::update() {
     if (const auto* input = runtime().service<engine::Input>())
         if (input->keyDown(engine::Key::Escape) || input->keyDown(engine::Key::P)) togglePause();
+    const bool panelUp = raceOver() || shown(controlPanel) || (pause && shown(pause->pauseMenu));
+    for (engine::Canvas* c : canvases)
+        if (c) c->arrowFocus = panelUp ? engine::ArrowFocus::All : engine::ArrowFocus::None;
 
     // A notice (the video is not ready) takes the result panel's place while it is up.
     if (shown(notice) && shown(resultPanel)) {

@@ -21,6 +21,7 @@
 #include "game/race/race_clock.hpp"
 #include "game/race/trackSelection.hpp"
 #include "game/scenes/race_world.hpp"
+#include "game/scenes/track_keys.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 
@@ -156,7 +157,10 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
     r.selection = &selection;
     trackSelection* sel = &selection;
 
-    engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
+    engine::Canvas& screenCanvas = engine::makeCanvas(scene, "Canvas");
+    screenCanvas.arrowFocus = engine::ArrowFocus::UpDown; // left and right browse the tracks
+    engine::Object& canvas = screenCanvas.object();
+    addTrackKeys(canvas, *sel);
     engine::Text& heading =
         engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -30}, {800, 60}), "CHOOSE A TRACK", 40, kWhite,
                          engine::TextAnchor::MiddleCenter, "Heading");

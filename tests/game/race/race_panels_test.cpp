@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/ui_builders.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/race/pauseGame.hpp"
 #include "game/scenes/race_panels.hpp"
 #include "game/shared/control_scheme.hpp"
@@ -17,10 +18,13 @@ namespace {
 
 struct Panels : quickrace_test::QuickRaceFixture {
     engine::Input input;
+    std::unique_ptr<engine::UiSystem> ui;
     void SetUp() override {
         QuickRaceFixture::SetUp();
         rt.provide<engine::Input>(&input);
         rt.addFrameSystem(input);
+        ui = std::make_unique<engine::UiSystem>(rt);
+        rt.addFrameSystem(*ui);
         load(0);
         frames(2);
         ASSERT_NE(screen().panels, nullptr);
@@ -71,6 +75,22 @@ TEST_F(Panels, EscapeAndPPauseAndResumeTheRace) {
         EXPECT_FALSE(shown(screen().pauseMenu));
         EXPECT_EQ(rt.time().timeScale, 1.0f);
     }
+}
+
+// While the car is driven the arrows steer and never wander through the buttons; in the pause menu they move
+// the focus from button to button.
+TEST_F(Panels, TheArrowsSteerWhileDrivingAndMoveTheFocusInThePauseMenu) {
+    tap(SDL_SCANCODE_DOWN);
+    tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(ui->focus(), nullptr);
+    tap(SDL_SCANCODE_P);
+    ASSERT_TRUE(shown(screen().pauseMenu));
+    tap(SDL_SCANCODE_DOWN);
+    ASSERT_NE(ui->focus(), nullptr);
+    const engine::Object* first = &ui->focus()->object();
+    EXPECT_TRUE(first->parent() == screen().pauseMenu) << first->name;
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_NE(&ui->focus()->object(), first);
 }
 
 TEST_F(Panels, TheChooserStopsTheRaceMarksTheSchemeAndReplacesThePauseMenu) {
