@@ -18,21 +18,18 @@ enum class CanvasScaling {
     MatchWidthOrHeight,
 };
 
-// What the arrow keys do to the keyboard focus while the canvas is on screen. A screen whose arrows mean
-// something else (steering, turning pages) says so; the most restrictive canvas on screen wins.
-enum class ArrowFocus {
-    All,    // all four move the focus, as Tab does: up and left back, down and right on
-    UpDown, // up and down only: left and right are the screen's own
-    None,   // the arrows are the screen's own
-};
-
 class Canvas : public Component {
 public:
-    ArrowFocus arrowFocus = ArrowFocus::All;
     int sortOrder = 0;
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     CanvasScaling scaling = CanvasScaling::Expand;
     float matchWidthOrHeight = 0.5f; // with MatchWidthOrHeight
+    // A menu: the arrow keys and a gamepad's D-pad move the focus between its widgets, the pad's A
+    // button presses. Off for screens where the arrows drive a car. Only the topmost such canvas on
+    // screen navigates, so a panel opened over a menu keeps the focus to itself.
+    bool keyNavigation = false;
+    // With it off, Left and Right are left to the screen (a paged panel turns its pages with them).
+    bool leftRightNavigation = true;
 
     // Pixels per canvas unit for a screen of this size.
     float scaleFor(float screenWidth, float screenHeight) const;

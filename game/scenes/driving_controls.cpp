@@ -145,10 +145,7 @@ DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
     panels->drivingButtons = c.drivingButtons;
     panels->stopButton = c.stopButton;
     for (engine::Object* o = &canvas; o; o = o->parent())
-        if (auto* root = o->getComponent<engine::Canvas>()) {
-            root->arrowFocus = engine::ArrowFocus::None; // the arrows steer
-            panels->canvases.push_back(root);
-        }
+        if (auto* root = o->getComponent<engine::Canvas>()) panels->canvases.push_back(root);
     return c;
 }
 

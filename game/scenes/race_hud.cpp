@@ -68,11 +68,11 @@ void addCameraButtons(engine::Object& canvas, SmoothFollow& follow, RaceHud& hud
     SmoothFollow* f = &follow;
     hud.changeViewButton = &engine::makeButton(
                                 canvas, engine::rectAt(AnchorPreset::TopRight, {-24, -136}, {220, 56}),
-                                "VIEW  (C)", [f] { f->changeCamera(); }, "ChangeView")
+                                "VIEW  (C)", [f] { f->changeCamera(); }, "changeCamera")
                                 .object();
     hud.nextCarButton = &engine::makeButton(
                              canvas, engine::rectAt(AnchorPreset::TopRight, {-24, -200}, {220, 56}),
-                             "NEXT CAR  (N)", [f] { f->sufflePlayers(); }, "NextCar")
+                             "NEXT CAR  (N)", [f] { f->sufflePlayers(); }, "sufflePlayers")
                              .object();
 }
 
@@ -108,10 +108,9 @@ RaceHud addRaceHud(engine::Scene& scene, engine::Object& playerCarBody, engine::
     // HUD and take the taps meant for them.
     const engine::Canvas* above = canvas ? canvas->getComponent<engine::Canvas>() : nullptr;
     engine::Object& own = engine::makeCanvas(scene, "HUD Canvas", above ? above->sortOrder - 1 : 0).object();
-    // The arrows steer the car. The race screen's panels take them back while one is up.
-    auto* ownCanvas = own.getComponent<engine::Canvas>();
-    ownCanvas->arrowFocus = engine::ArrowFocus::None;
-    if (auto* panels = scene.findObjectOfType<RacePanels>()) panels->canvases.push_back(ownCanvas);
+    // The arrows steer the car; the race screen's panels make it a menu while one is up.
+    if (auto* panels = scene.findObjectOfType<RacePanels>())
+        panels->canvases.push_back(own.getComponent<engine::Canvas>());
     hud.canvas = &own;
     addSpeedometer(own, hud);
     addCameraButtons(own, *hud.follow, hud);

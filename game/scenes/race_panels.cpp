@@ -106,7 +106,7 @@ void RacePanels::update() {
         if (input->keyDown(engine::Key::Escape) || input->keyDown(engine::Key::P)) togglePause();
     const bool panelUp = raceOver() || shown(controlPanel) || (pause && shown(pause->pauseMenu));
     for (engine::Canvas* c : canvases)
-        if (c) c->arrowFocus = panelUp ? engine::ArrowFocus::All : engine::ArrowFocus::None;
+        if (c) c->keyNavigation = panelUp;
 
     // A notice (the video is not ready) takes the result panel's place while it is up.
     if (shown(notice) && shown(resultPanel)) {

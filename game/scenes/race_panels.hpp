@@ -30,8 +30,8 @@ public:
     engine::Object* resultPanel = nullptr; // none in the free drive
     engine::Object* notice = nullptr;      // a notice shown instead of the result panel while it is up
     std::array<engine::Button*, 3> schemeButtons{}; // arrows, automatic tilt, manual tilt
-    // The canvases of the race screen: while the car is driven their arrow keys steer; while a panel
-    // is up they move the focus through its buttons.
+    // The canvases of the race screen: while the car is driven the arrow keys steer; while a panel is up
+    // the screen is a menu and they move the focus through its buttons.
     std::vector<engine::Canvas*> canvases;
 
     void update() override;

@@ -19,6 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "game/shared/ai_names.hpp"
 #include "game/shared/game_mode.hpp"
+#include "game/shared/player_name.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/vehicle/car_driver.hpp"
 #include "game/vehicle/car_name_tag.hpp"
@@ -79,11 +80,8 @@ void Drive::makeNameTag() {
     } else if (mode == GameMode::QuickRace) {
         // Names are drawn without repeats and never the player's: the finish pays by the name on the rows.
         if (aiDrives && text)
-            text->text = scene().system<RaceNames>().draw(
-                aiNames,
-                profile ? std::string_view(profile->getStringRef(keys::playerName)) : std::string_view(),
-                random());
-        if (playerDrives && text && profile) text->text = profile->getStringRef(keys::playerName);
+            text->text = scene().system<RaceNames>().draw(aiNames, displayName(profile), random());
+        if (playerDrives && text) text->text = displayName(profile); // "Player" until a name is stored
         if (tag) tag->carRend = jeepMesh;
     }
 }

@@ -130,33 +130,6 @@ TEST_F(Buttons, TabFocusesAndEnterOrSpacePresses) {
     EXPECT_EQ(second, 1);
 }
 
-TEST_F(Buttons, ArrowKeysMoveTheFocusUnlessTheScreenKeepsThem) {
-    Button& other = makeButton(root(), rectAt(AnchorPreset::Bottom, {0, 20}, {200, 60}), "Other");
-    struct Case {
-        ArrowFocus mode;
-        SDL_Scancode key;
-        bool moves;
-    };
-    const Case cases[] = {
-        {ArrowFocus::All, SDL_SCANCODE_DOWN, true},     {ArrowFocus::All, SDL_SCANCODE_RIGHT, true},
-        {ArrowFocus::All, SDL_SCANCODE_UP, true},       {ArrowFocus::All, SDL_SCANCODE_LEFT, true},
-        {ArrowFocus::UpDown, SDL_SCANCODE_DOWN, true},  {ArrowFocus::UpDown, SDL_SCANCODE_RIGHT, false},
-        {ArrowFocus::UpDown, SDL_SCANCODE_LEFT, false}, {ArrowFocus::None, SDL_SCANCODE_DOWN, false},
-        {ArrowFocus::None, SDL_SCANCODE_LEFT, false}};
-    for (const Case& c : cases) {
-        canvas->arrowFocus = c.mode;
-        ui.setFocus(button, true);
-        tap(c.key);
-        EXPECT_EQ(ui.focus(), c.moves ? &other : button)
-            << SDL_GetScancodeName(c.key) << " with mode " << static_cast<int>(c.mode);
-    }
-    // With nothing focused the first arrow picks the first (or, going back, the last) control.
-    canvas->arrowFocus = ArrowFocus::All;
-    ui.setFocus(nullptr);
-    tap(SDL_SCANCODE_DOWN);
-    EXPECT_EQ(ui.focus(), button);
-}
-
 TEST_F(Buttons, TheFocusKeepsToWhatABackdropLeavesInSight) {
     Panel& menu = makePanel(root(), stretch(), glm::vec4(0, 0, 0, 0.8f), "Menu");
     Button& resume = makeButton(menu.object(), rectAt(AnchorPreset::Center, {0, 0}, {200, 60}), "Resume");

@@ -29,7 +29,7 @@ struct WindowSize {
 };
 constexpr WindowSize kSizes[] = {{800, 600}, {1280, 720}, {1920, 1080}, {2400, 800}};
 
-struct Screens : ::testing::Test {
+struct ScreenLayout : ::testing::Test {
     engine::Runtime rt;
     engine::Screen screen;
     engine::Input input;
@@ -61,7 +61,7 @@ struct Screens : ::testing::Test {
 
 } // namespace
 
-TEST_F(Screens, EverySceneFitsEveryWindow) {
+TEST_F(ScreenLayout, EverySceneFitsEveryWindow) {
     ASSERT_FALSE(rt.sceneList().all().empty());
     ASSERT_TRUE(ui->fonts().available()) << "texts cannot be measured without the font";
     std::ostringstream report;
@@ -84,7 +84,7 @@ TEST_F(Screens, EverySceneFitsEveryWindow) {
 }
 
 // The race screen in each of its states: racing, paused, choosing a scheme, and over.
-TEST_F(Screens, TheRaceScreenFitsInEveryState) {
+TEST_F(ScreenLayout, TheRaceScreenFitsInEveryState) {
     std::ostringstream report;
     const int race = game::sceneIndex(game::SceneId::SingleGame);
     for (const WindowSize size : kSizes) {
