@@ -55,6 +55,15 @@ public:
 };
 
 // The player's best time on the track shown, from the profile.
+std::string bestTimeLine(const engine::Profile* profile, int track) {
+    const bool known = track >= 0 && track < static_cast<int>(keys::bestTime.size());
+    const std::string_view key = known ? keys::bestTime[static_cast<std::size_t>(track)] : std::string_view();
+    if (!profile || !known || !profile->hasKey(key) || profile->getFloat(key) <= 0.0f)
+        return "NO BEST TIME YET";
+    char time[16];
+    return "BEST TIME  " + std::string(formatRaceTime(profile->getFloat(key), time));
+}
+
 class TrackBestTime : public engine::Component {
 public:
     trackSelection* selection = nullptr;
@@ -66,14 +75,7 @@ public:
         if (i == shownTrack && profile == shownFrom) return;
         shownTrack = i;
         shownFrom = profile;
-        const bool known = i >= 0 && i < static_cast<int>(keys::bestTime.size());
-        const std::string_view key = known ? keys::bestTime[static_cast<std::size_t>(i)] : std::string_view();
-        if (!profile || !known || !profile->hasKey(key) || profile->getFloat(key) <= 0.0f) {
-            text->text = "NO BEST TIME YET";
-            return;
-        }
-        char time[16];
-        text->text = "BEST TIME  " + std::string(formatRaceTime(profile->getFloat(key), time));
+        text->text = bestTimeLine(profile, i);
     }
 
 private:
@@ -178,7 +180,8 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
     titleRule.titles = world.titles;
     r.title = &title.object();
     engine::Text& best =
-        engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -160}, {800, 40}), "NO BEST TIME YET", 26,
+        engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -160}, {800, 40}),
+                         bestTimeLine(rt->service<engine::Profile>(), selection.currentTrack), 26,
                          {1.0f, 1.0f, 1.0f, 0.8f}, engine::TextAnchor::MiddleCenter, "BestTime");
     auto& bestRule = best.object().addComponent<TrackBestTime>();
     bestRule.selection = sel;
