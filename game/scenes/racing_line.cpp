@@ -1,4 +1,4 @@
-// The racing line: least bending by projected gradient steps on the squared second differences.
+// The racing line: least bending by coordinate descent on the squared second differences.
 #include "game/scenes/racing_line.hpp"
 
 #include <algorithm>
@@ -8,11 +8,45 @@ namespace game {
 
 namespace {
 
-// Step on the offsets per unit of the bending gradient: below 1/8, where the fourth-difference operator
-// would make the steps grow instead of settle.
-constexpr float kStep = 0.06f;
-// Passes over the loop: enough for a bend of a dozen samples to settle many times over.
-constexpr int kPasses = 6000;
+// Passes over the loop at most; it stops sooner once no point moves by more than kSettled over a round of
+// kRound passes.
+constexpr int kPasses = 4000;
+constexpr int kRound = 50;
+constexpr float kSettled = 0.002f; // metres
+// A long loop settles slowly point by point: it starts from the line of every other sample, which
+// settles four times fewer passes and is close already.
+constexpr std::size_t kCoarsest = 24;
+
+// Moves `offset` to the settled line through the samples.
+void settle(const std::vector<TrackSample>& samples, float margin, std::vector<float>& offset) {
+    const std::size_t n = samples.size();
+    std::vector<glm::vec3> right(n), line(n);
+    std::vector<float> limit(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        right[i] = rightOf(samples[i]);
+        limit[i] = std::max(0.0f, 0.5f * samples[i].width - margin);
+        offset[i] = std::clamp(offset[i], -limit[i], limit[i]);
+        line[i] = samples[i].position + right[i] * offset[i];
+    }
+    auto at = [&](std::size_t i, int d) -> const glm::vec3& { return line[(i + n + n + d) % n]; };
+    std::vector<float> roundStart = offset;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if (pass > 0 && pass % kRound == 0) {
+            float moved = 0.0f;
+            for (std::size_t i = 0; i < n; ++i) moved = std::max(moved, std::fabs(offset[i] - roundStart[i]));
+            if (moved < kSettled) break;
+            roundStart = offset;
+        }
+        // Each point in turn to where the summed squared bends of the line are least, along the only way it
+        // may move (sideways, within the road): that sum's gradient at the point is the fourth difference
+        // of the line there, and its curvature along the sideways axis is 12.
+        for (std::size_t i = 0; i < n; ++i) {
+            const glm::vec3 g = at(i, -2) - 4.0f * at(i, -1) + 6.0f * line[i] - 4.0f * at(i, 1) + at(i, 2);
+            offset[i] = std::clamp(offset[i] - glm::dot(g, right[i]) / 6.0f, -limit[i], limit[i]);
+            line[i] = samples[i].position + right[i] * offset[i];
+        }
+    }
+}
 
 } // namespace
 
@@ -26,22 +60,17 @@ std::vector<float> racingLineOffsets(const std::vector<TrackSample>& samples, fl
     const std::size_t n = samples.size();
     std::vector<float> offset(n, 0.0f);
     if (n < 5) return offset;
-    std::vector<glm::vec3> right(n), line(n), bend(n);
-    std::vector<float> limit(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        right[i] = rightOf(samples[i]);
-        limit[i] = std::max(0.0f, 0.5f * samples[i].width - margin);
-    }
-    auto wrap = [n](std::size_t i, int d) { return (i + n + static_cast<std::size_t>(n + d)) % n; };
-    for (int pass = 0; pass < kPasses; ++pass) {
-        for (std::size_t i = 0; i < n; ++i) line[i] = samples[i].position + right[i] * offset[i];
-        for (std::size_t i = 0; i < n; ++i) bend[i] = line[wrap(i, -1)] - 2.0f * line[i] + line[wrap(i, 1)];
+    if (n >= 2 * kCoarsest) {
+        std::vector<TrackSample> every2;
+        every2.reserve(n / 2);
+        for (std::size_t i = 0; i + 1 < n; i += 2) every2.push_back(samples[i]);
+        const std::vector<float> coarse = racingLineOffsets(every2, margin);
         for (std::size_t i = 0; i < n; ++i) {
-            // The gradient of the summed squared bends at this point, along the only way it may move.
-            const glm::vec3 g = bend[wrap(i, -1)] - 2.0f * bend[i] + bend[wrap(i, 1)];
-            offset[i] = std::clamp(offset[i] - kStep * glm::dot(g, right[i]), -limit[i], limit[i]);
+            const std::size_t k = i / 2;
+            offset[i] = i % 2 == 0 ? coarse[k] : 0.5f * (coarse[k] + coarse[(k + 1) % coarse.size()]);
         }
     }
+    settle(samples, margin, offset);
     return offset;
 }
 

@@ -20,10 +20,10 @@ struct PinnedRace {
 
 // Every track, a larger grid and two laps; each race takes a fraction of a second.
 const PinnedRace kPinned[] = {
-    {0, 1, 4, 1, 0x8f9830f4870d96caull},
-    {1, 7, 4, 1, 0xbc8f338c29b2f6c0ull},
-    {2, 42, 4, 1, 0x1f1cc09abadc64f7ull},
-    {0, 3, 9, 2, 0xec5b565a710654f5ull},
+    {0, 1, 4, 1, 0x2966fb765dcbc6cfull},
+    {1, 7, 4, 1, 0xda51c33e19f1f826ull},
+    {2, 42, 4, 1, 0x2b05f0fba265e18full},
+    {0, 3, 9, 2, 0x9aaac67af7815f80ull},
 };
 
 std::uint64_t fnv1a(const std::string& text) {
