@@ -9,6 +9,7 @@
 #include "engine/ui/ui_builders.hpp"
 #include "game/race/race_clock.hpp"
 #include "game/scenes/player_mark.hpp"
+#include "game/scenes/race_screen_style.hpp"
 
 namespace game {
 
@@ -16,10 +17,6 @@ namespace {
 
 using engine::AnchorPreset;
 using engine::rectAt;
-
-const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kDim{1.0f, 1.0f, 1.0f, 0.7f};
 
 void setText(engine::Text* t, std::string_view text) {
     if (t && t->text != text) t->text.assign(text);
@@ -63,7 +60,7 @@ public:
             const int n = std::snprintf(line, sizeof(line), "%zu. %s  %.*s", i + 1, nameOf(c),
                                         static_cast<int>(shown.size()), shown.data());
             setText(rows[i], std::string_view(line, n > 0 ? std::min<std::size_t>(n, sizeof(line) - 1) : 0));
-            rows[i]->color = c.player ? kPlayerMarkColour : kWhite;
+            rows[i]->color = c.player ? kPlayerMarkColour : raceStyle::white;
         }
         writeBest();
     }
@@ -86,13 +83,14 @@ private:
 } // namespace
 
 engine::Object& addRaceTimer(engine::Object& canvas, RaceClock& clock) {
-    engine::Panel& box =
-        engine::makePanel(canvas, rectAt(AnchorPreset::Top, {0, -148}, {300, 56}), kShade, "RaceTime");
+    engine::Panel& box = engine::makePanel(canvas, rectAt(AnchorPreset::Top, {0, -148}, {300, 56}),
+                                           raceStyle::shade, "RaceTime");
     box.cornerRadius = 10.0f;
-    engine::makeText(box.object(), rectAt(AnchorPreset::Left, {14, 0}, {120, 44}), "TIME", 20, kDim,
+    engine::makeText(box.object(), rectAt(AnchorPreset::Left, {14, 0}, {120, 44}), "TIME", 20, raceStyle::dim,
                      engine::TextAnchor::MiddleLeft, "Label");
-    engine::Text& value = engine::makeText(box.object(), rectAt(AnchorPreset::Right, {-14, 0}, {160, 44}),
-                                           "0:00.00", 30, kWhite, engine::TextAnchor::MiddleRight, "Clock");
+    engine::Text& value =
+        engine::makeText(box.object(), rectAt(AnchorPreset::Right, {-14, 0}, {160, 44}), "0:00.00", 30,
+                         raceStyle::white, engine::TextAnchor::MiddleRight, "Clock");
     value.bold = true;
     auto& rule = box.object().addComponent<RaceTimeText>();
     rule.clock = &clock;
@@ -107,9 +105,9 @@ engine::Object& addFinishTimes(engine::Object& panel, RaceClock& clock) {
     rule.clock = &clock;
     for (std::size_t i = 0; i < rule.rows.size(); ++i) {
         const float y = -4.0f - 30.0f * static_cast<float>(i);
-        rule.rows[i] =
-            &engine::makeText(group.object(), rectAt(AnchorPreset::Top, {0, y}, {460, 28}), "", 22, kWhite,
-                              engine::TextAnchor::MiddleLeft, "Row" + std::to_string(i + 1));
+        rule.rows[i] = &engine::makeText(group.object(), rectAt(AnchorPreset::Top, {0, y}, {460, 28}), "", 22,
+                                         raceStyle::white, engine::TextAnchor::MiddleLeft,
+                                         "Row" + std::to_string(i + 1));
     }
     rule.best = &engine::makeText(group.object(), rectAt(AnchorPreset::Bottom, {0, 0}, {460, 26}), "", 22,
                                   kPlayerMarkColour, engine::TextAnchor::MiddleCenter, "BestTime");

@@ -24,6 +24,7 @@
 #include "game/scenes/player_mark.hpp"
 #include "game/scenes/race_hud.hpp"
 #include "game/scenes/race_panels.hpp"
+#include "game/scenes/race_screen_style.hpp"
 #include "game/scenes/race_timing_ui.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
@@ -35,10 +36,6 @@ namespace {
 
 using engine::AnchorPreset;
 using engine::rectAt;
-
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
-const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};
 
 // The race scene's cars: the computer driver switched on, as the AI cars keep it (the race monitor
 // switches it off on the player's car), tuned for the track in force; the name-tag template and the body
@@ -134,7 +131,7 @@ engine::Object& bigText(engine::Object& parent, const char* text, const char* na
 
 void addCountdown(engine::Object& canvas, raceMonitor& monitor, SingleGameScreen& s) {
     for (const char* n : {"3", "2", "1"}) {
-        engine::Object& item = bigText(canvas, n, n, 160, kGold, {0, 60}, 320.0f);
+        engine::Object& item = bigText(canvas, n, n, 160, raceStyle::gold, {0, 60}, 320.0f);
         s.countDownItems.push_back(&item);
         monitor.countDownItems.push_back(&item);
     }
@@ -144,8 +141,8 @@ void addCountdown(engine::Object& canvas, raceMonitor& monitor, SingleGameScreen
 }
 
 void addResultsRows(engine::Object& canvas, displayLeaderboard& board, SingleGameScreen& s) {
-    engine::Panel& box =
-        engine::makePanel(canvas, rectAt(AnchorPreset::TopLeft, {24, -184}, {250, 168}), kShade, "Results");
+    engine::Panel& box = engine::makePanel(canvas, rectAt(AnchorPreset::TopLeft, {24, -184}, {250, 168}),
+                                           raceStyle::shade, "Results");
     box.cornerRadius = 10.0f;
     // First under the box, so the rows' texts draw over it.
     engine::Panel& mark = engine::makePanel(box.object(), rectAt(AnchorPreset::TopLeft, {6, -14}, {238, 34}),
@@ -157,11 +154,12 @@ void addResultsRows(engine::Object& canvas, displayLeaderboard& board, SingleGam
     const char* names[4] = {"First", "Second", "Third", "Fourth"};
     for (int i = 0; i < 4; ++i) {
         const float y = -14.0f - 38.0f * static_cast<float>(i);
-        engine::makeText(box.object(), rectAt(AnchorPreset::TopLeft, {12, y}, {30, 34}), labels[i], 24, kGold,
-                         engine::TextAnchor::MiddleLeft, std::string("Place") + labels[i]);
+        engine::makeText(box.object(), rectAt(AnchorPreset::TopLeft, {12, y}, {30, 34}), labels[i], 24,
+                         raceStyle::gold, engine::TextAnchor::MiddleLeft, std::string("Place") + labels[i]);
         // The row's text is exactly the car's name: the finish compares it with the player's.
-        engine::Text& row = engine::makeText(box.object(), rectAt(AnchorPreset::TopLeft, {44, y}, {196, 34}),
-                                             "", 24, kWhite, engine::TextAnchor::MiddleLeft, names[i]);
+        engine::Text& row =
+            engine::makeText(box.object(), rectAt(AnchorPreset::TopLeft, {44, y}, {196, 34}), "", 24,
+                             raceStyle::white, engine::TextAnchor::MiddleLeft, names[i]);
         row.object().tag = "lbnames";
         rows[i] = &row;
     }
@@ -176,13 +174,14 @@ void addResultsRows(engine::Object& canvas, displayLeaderboard& board, SingleGam
 }
 
 void addCheckpointCounter(engine::Object& canvas, raceMonitor& monitor, SingleGameScreen& s) {
-    engine::Panel& box =
-        engine::makePanel(canvas, rectAt(AnchorPreset::Top, {0, -80}, {300, 60}), kShade, "Checkpoints");
+    engine::Panel& box = engine::makePanel(canvas, rectAt(AnchorPreset::Top, {0, -80}, {300, 60}),
+                                           raceStyle::shade, "Checkpoints");
     box.cornerRadius = 10.0f;
     engine::makeText(box.object(), rectAt(AnchorPreset::Left, {14, 0}, {160, 44}), "CHECKPOINT", 20,
                      {1, 1, 1, 0.7f}, engine::TextAnchor::MiddleLeft, "Label");
-    engine::Text& counter = engine::makeText(box.object(), rectAt(AnchorPreset::Right, {-14, 0}, {110, 44}),
-                                             "", 30, kWhite, engine::TextAnchor::MiddleRight, "Counter");
+    engine::Text& counter =
+        engine::makeText(box.object(), rectAt(AnchorPreset::Right, {-14, 0}, {110, 44}), "", 30,
+                         raceStyle::white, engine::TextAnchor::MiddleRight, "Counter");
     counter.bold = true;
     counter.object().tag = "totalcheckpoint";
     monitor.totalCheckPoints = &counter;
@@ -200,18 +199,18 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
                     SingleGameScreen& s) {
     engine::Runtime* rt = &scene.runtime();
     raceMonitor* m = &monitor;
-    engine::Panel& panel =
-        engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 0}, {680, 620}), kShade, "GameOverPanel");
+    engine::Panel& panel = engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 0}, {680, 620}),
+                                             raceStyle::shade, "GameOverPanel");
     panel.cornerRadius = 16.0f;
     engine::Object& p = panel.object();
     bigText(p, "RACE OVER", "Heading", 36, {1, 1, 1, 0.8f}, {0, 272}, 600);
-    monitor.firstText = &hiddenText(p, "1ST PLACE!", "FirstText", 60, kGold, {0, 205});
-    monitor.secondText = &hiddenText(p, "2ND PLACE", "SecondText", 60, kWhite, {0, 205});
+    monitor.firstText = &hiddenText(p, "1ST PLACE!", "FirstText", 60, raceStyle::gold, {0, 205});
+    monitor.secondText = &hiddenText(p, "2ND PLACE", "SecondText", 60, raceStyle::white, {0, 205});
     monitor.thirdText = &hiddenText(p, "3RD PLACE", "ThirdText", 60, {0.85f, 0.6f, 0.4f, 1}, {0, 205});
     monitor.fourthText = &hiddenText(p, "4TH PLACE", "FourthText", 60, {0.7f, 0.7f, 0.75f, 1}, {0, 205});
-    monitor.cashfirst = &hiddenText(p, "+5000 COINS", "CashFirst", 36, kGold, {0, 140});
-    monitor.cashSecond = &hiddenText(p, "+2500 COINS", "CashSecond", 36, kGold, {0, 140});
-    monitor.cashthird = &hiddenText(p, "+1666 COINS", "CashThird", 36, kGold, {0, 140});
+    monitor.cashfirst = &hiddenText(p, "+5000 COINS", "CashFirst", 36, raceStyle::gold, {0, 140});
+    monitor.cashSecond = &hiddenText(p, "+2500 COINS", "CashSecond", 36, raceStyle::gold, {0, 140});
+    monitor.cashthird = &hiddenText(p, "+1666 COINS", "CashThird", 36, raceStyle::gold, {0, 140});
     monitor.cashFourth = &hiddenText(p, "NO COINS THIS TIME", "CashFourth", 32, {1, 1, 1, 0.7f}, {0, 140});
     addFinishTimes(p, clock).getComponent<engine::UiRect>()->anchoredPosition = {0, 20};
     s.restartButton = &engine::makeButton(
@@ -235,10 +234,10 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
     monitor.gameoverPanel = &p;
     s.gameoverPanel = &p;
 
-    engine::Panel& notReady =
-        engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 0}, {520, 240}), kShade, "NotReadyPanel");
+    engine::Panel& notReady = engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 0}, {520, 240}),
+                                                raceStyle::shade, "NotReadyPanel");
     notReady.cornerRadius = 16.0f;
-    bigText(notReady.object(), "The video is not ready yet.", "Text", 30, kWhite, {0, 50});
+    bigText(notReady.object(), "The video is not ready yet.", "Text", 30, raceStyle::white, {0, 50});
     engine::makeButton(
         notReady.object(), rectAt(AnchorPreset::Center, {0, -50}, {220, 64}), "CLOSE",
         [m] { m->CloseNotReadyPanel(); }, "CloseNotReadyPanel");
@@ -349,8 +348,8 @@ void buildSingleGameScene(engine::Scene& scene) {
     engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
     engine::makePanel(canvas, engine::stretch(), {0.05f, 0.06f, 0.09f, 1.0f}, "Refused");
     engine::makeText(canvas, rectAt(AnchorPreset::Center, {0, 60}, {1100, 200}),
-                     "This race cannot start:\n" + r.error, 26, kWhite, engine::TextAnchor::MiddleCenter,
-                     "Reason");
+                     "This race cannot start:\n" + r.error, 26, raceStyle::white,
+                     engine::TextAnchor::MiddleCenter, "Reason");
     engine::makeButton(
         canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
         [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");
