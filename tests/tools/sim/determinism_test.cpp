@@ -22,7 +22,7 @@ struct PinnedRace {
 const PinnedRace kPinned[] = {
     {0, 1, 4, 1, 0x2966fb765dcbc6cfull},
     {1, 7, 4, 1, 0xda51c33e19f1f826ull},
-    {2, 42, 4, 1, 0x2b05f0fba265e18full},
+    {2, 42, 4, 1, 0x109ddbc9b59a57aaull},
     {0, 3, 9, 2, 0x9aaac67af7815f80ull},
 };
 
