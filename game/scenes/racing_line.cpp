@@ -65,9 +65,12 @@ std::vector<float> racingLineOffsets(const std::vector<TrackSample>& samples, fl
         every2.reserve(n / 2);
         for (std::size_t i = 0; i + 1 < n; i += 2) every2.push_back(samples[i]);
         const std::vector<float> coarse = racingLineOffsets(every2, margin);
+        // Sample 2k carries the coarse line's point k; the others lie between two of them (with an odd
+        // count, the last sample lies between the coarse line's last point and its first).
+        const std::size_t m = coarse.size();
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t k = i / 2;
-            offset[i] = i % 2 == 0 ? coarse[k] : 0.5f * (coarse[k] + coarse[(k + 1) % coarse.size()]);
+            offset[i] = i % 2 == 0 && k < m ? coarse[k] : 0.5f * (coarse[k % m] + coarse[(k + 1) % m]);
         }
     }
     settle(samples, margin, offset);
