@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/scenes/track_builder.hpp"
+#include "game/scenes/track_sampling.hpp"
 
 namespace game {
 

@@ -26,6 +26,7 @@
 #include "game/scenes/race_panels.hpp"
 #include "game/scenes/race_screen_style.hpp"
 #include "game/scenes/race_timing_ui.hpp"
+#include "game/scenes/refusal_screen.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
@@ -342,17 +343,7 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
 
 void buildSingleGameScene(engine::Scene& scene) {
     const SingleGameResult r = buildSingleGame(scene);
-    if (r.ok) return;
-    engine::Runtime* rt = &scene.runtime();
-    rt->log().error("SingleGame refused: " + r.error);
-    engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
-    engine::makePanel(canvas, engine::stretch(), {0.05f, 0.06f, 0.09f, 1.0f}, "Refused");
-    engine::makeText(canvas, rectAt(AnchorPreset::Center, {0, 60}, {1100, 200}),
-                     "This race cannot start:\n" + r.error, 26, raceStyle::white,
-                     engine::TextAnchor::MiddleCenter, "Reason");
-    engine::makeButton(
-        canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");
+    if (!r.ok) showRefusal(scene, "SingleGame", "This race cannot start:", r.error);
 }
 
 } // namespace game

@@ -21,6 +21,7 @@
 #include "game/race/race_clock.hpp"
 #include "game/race/trackSelection.hpp"
 #include "game/scenes/race_world.hpp"
+#include "game/scenes/refusal_screen.hpp"
 #include "game/scenes/track_keys.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
@@ -244,17 +245,7 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
 
 void buildSinglePlayerTrackScene(engine::Scene& scene) {
     const SinglePlayerTrackResult r = buildSinglePlayerTrack(scene);
-    if (r.ok) return;
-    engine::Runtime* rt = &scene.runtime();
-    rt->log().error("SinglePlayerTrack refused: " + r.error);
-    engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
-    engine::makeText(canvas, rectAt(AnchorPreset::Center, {0, 60}, {1100, 200}),
-                     "The tracks cannot be shown:\n" + r.error, 26, kWhite, engine::TextAnchor::MiddleCenter,
-                     "Reason");
-    SceneChanger* changer = &scene.createObject("Loaders").addComponent<SceneChanger>();
-    engine::makeButton(
-        canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [changer] { changer->changeScene(); }, "changeScene");
+    if (!r.ok) showRefusal(scene, "SinglePlayerTrack", "The tracks cannot be shown:", r.error);
 }
 
 } // namespace game
