@@ -18,6 +18,7 @@
 #include "game/race/raceMonitor.hpp"
 #include "game/race/race_clock.hpp"
 #include "game/scenes/car_template.hpp"
+#include "game/scenes/coin_display.hpp"
 #include "game/scenes/driving_controls.hpp"
 #include "game/scenes/minimap.hpp"
 #include "game/scenes/object_templates.hpp"
@@ -204,7 +205,9 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
                                              raceStyle::shade, "GameOverPanel");
     panel.cornerRadius = 16.0f;
     engine::Object& p = panel.object();
-    bigText(p, "RACE OVER", "Heading", 36, {1, 1, 1, 0.8f}, {0, 272}, 600);
+    // The heading on the left leaves the top right to the balance, reward included.
+    bigText(p, "RACE OVER", "Heading", 36, {1, 1, 1, 0.8f}, {-150, 272}, 340);
+    addCoinDisplay(p, rectAt(AnchorPreset::TopRight, {-16, -16}, {220, 56}));
     monitor.firstText = &hiddenText(p, "1ST PLACE!", "FirstText", 60, raceStyle::gold, {0, 205});
     monitor.secondText = &hiddenText(p, "2ND PLACE", "SecondText", 60, raceStyle::white, {0, 205});
     monitor.thirdText = &hiddenText(p, "3RD PLACE", "ThirdText", 60, {0.85f, 0.6f, 0.4f, 1}, {0, 205});

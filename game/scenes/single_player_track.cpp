@@ -20,6 +20,7 @@
 #include "engine/ui/ui_builders.hpp"
 #include "game/race/race_clock.hpp"
 #include "game/race/trackSelection.hpp"
+#include "game/scenes/coin_display.hpp"
 #include "game/scenes/race_world.hpp"
 #include "game/scenes/refusal_screen.hpp"
 #include "game/scenes/track_keys.hpp"
@@ -206,6 +207,8 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
         canvas, rectAt(AnchorPreset::Bottom, {170, 50}, {300, 84}), "PLAY",
         [loader] { loader->loadLevel(SceneId::SingleGame); }, "loadLevel");
     play.object().setActive(false);
+    // The balance the entry fee comes out of.
+    addCoinDisplay(canvas, rectAt(AnchorPreset::TopRight, {-30, -30}, {240, 64}));
     engine::Button& back = engine::makeButton(
         canvas, rectAt(AnchorPreset::TopLeft, {30, -30}, {150, 64}), "BACK",
         [changer] { changer->changeScene(); }, "changeScene");

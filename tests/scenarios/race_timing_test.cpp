@@ -34,7 +34,7 @@ TEST_F(Cli, TheRaceClockTheFinishTimesAndTheBestTimeAsAPlayerSeesThem) {
     // The result panel: four rows in crossing order, the player's with its time, the rest with theirs or a
     // dash while still racing.
     std::smatch mine;
-    ASSERT_TRUE(std::regex_search(r.out, mine, std::regex(R"(text: (\d)\. Player  (\d+):(\d\d)\.(\d\d)\n)")))
+    ASSERT_TRUE(std::regex_search(r.out, mine, std::regex(R"(text: (\d)\. Ana  (\d+):(\d\d)\.(\d\d)\n)")))
         << r.out;
     const double finish = std::stoi(mine[2]) * 60 + std::stoi(mine[3]) + std::stoi(mine[4]) / 100.0;
     EXPECT_NEAR(readings.back(), finish, 0.011) << "the clock stops at the player's finish";
