@@ -9,6 +9,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "engine/app/displays.hpp"
 #include "engine/app/frame_report.hpp"
 #include "engine/app/script_runner.hpp"
 #include "engine/audio/sound_bank.hpp"
@@ -166,6 +167,7 @@ int Application::runHeadless() {
                      "(SDL_VIDEODRIVER=offscreen works without a display)\n";
         return 2;
     }
+    screens = std::make_unique<HeadlessDisplays>();
     startSystems(std::make_unique<NullRenderer>(), false);
     int code = 0;
     if (!openFirstScene()) code = 2;

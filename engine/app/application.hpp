@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Displays;
 class Profile;
 class SoundBank;
 class Renderer;
@@ -82,6 +83,7 @@ private:
     Screen screenInfo;
     std::unique_ptr<Renderer> renderBackend;
     Input* input = nullptr;            // provided as a service while the loop runs
+    std::unique_ptr<Displays> screens; // the loop's displays, provided while it runs
     std::unique_ptr<SoundBank> sounds; // clips made once and shared by every scene of the run
     std::vector<std::unique_ptr<FrameSystem>> ownedSystems;
     SystemsHook systemsHook;

@@ -22,6 +22,8 @@ public:
     // Drawable pixels (not window points) and the ratio between the two.
     Screen screen() const;
     void toggleFullscreen();
+    bool isFullscreen() const;
+    void setFullscreen(bool on);
     void swap();
     SDL_Window* handle() const { return window; }
 

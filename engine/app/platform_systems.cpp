@@ -1,5 +1,6 @@
 // The frame systems of a run, in frame order: input, the render backend, the UI, sound, then the hook's.
 #include "engine/app/application.hpp"
+#include "engine/app/displays.hpp"
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/sound_bank.hpp"
@@ -12,6 +13,7 @@ namespace engine {
 
 void Application::startSystems(std::unique_ptr<Renderer> backend, bool windowed) {
     // Input rolls this frame's keys in beginFrame, before the UI reads its pointers.
+    rt->provide<Displays>(screens.get());
     input = &addSystem(std::make_unique<Input>());
     rt->provide<Input>(input);
     if (windowed) input->openDevices();
@@ -33,6 +35,8 @@ void Application::stopSystems() {
     // Components that outlive the loop (the scene is unloaded later) must not reach a freed service.
     if (input) rt->provide<Input>(nullptr);
     input = nullptr;
+    rt->provide<Displays>(nullptr);
+    screens.reset();
     rt->provide<SoundBank>(nullptr); // the clips themselves live on in the sources that hold them
     while (!ownedSystems.empty()) {
         rt->removeFrameSystem(*ownedSystems.back());

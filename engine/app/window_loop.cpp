@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/application.hpp"
+#include "engine/app/displays.hpp"
 #include "engine/app/frame_report.hpp"
 #include "engine/app/game_window.hpp"
 #include "engine/input/input.hpp"
@@ -54,6 +55,7 @@ int Application::runWindowed() {
         window = nullptr;
         return 1;
     }
+    screens = makeWindowDisplays(*window);
     startSystems(std::move(gl), true);
 
     int code = 0;

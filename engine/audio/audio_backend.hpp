@@ -16,6 +16,9 @@ inline constexpr VoiceId NoVoice = 0;
 
 enum class VoiceState { Stopped, Playing, Paused };
 
+// Which volume setting a source follows: the player sets music and effects apart.
+enum class SoundGroup : unsigned char { Effects, Music, Count };
+
 // Positions and directions are in world axes (Y up, +Z forward, +X right); a backend converts.
 class AudioBackend {
 public:

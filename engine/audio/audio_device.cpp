@@ -53,6 +53,20 @@ void AudioDevice::detach(AudioSource& source) {
     sources.erase(std::remove(sources.begin(), sources.end(), &source), sources.end());
 }
 
+float AudioDevice::groupVolume(SoundGroup group) const {
+    return group < SoundGroup::Count ? groupGain[static_cast<std::size_t>(group)] : 1.0f;
+}
+
+void AudioDevice::setGroupVolume(SoundGroup group, float volume) {
+    if (group >= SoundGroup::Count) return;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    float& gain = groupGain[static_cast<std::size_t>(group)];
+    if (gain == volume) return;
+    gain = volume;
+    for (AudioSource* s : sources)
+        if (s->group() == group) s->applyVolume();
+}
+
 void AudioDevice::setListener(AudioListener& l) {
     if (listener && listener != &l) listener->deviceGone();
     listener = &l;

@@ -46,11 +46,16 @@ public:
     void removeListener(AudioListener& listener);
     std::size_t voiceCount() const { return sources.size(); }
 
+    // The player's volume of a group, 0 to 1 (1 unless set); sources playing now follow at once.
+    float groupVolume(SoundGroup group) const;
+    void setGroupVolume(SoundGroup group, float volume);
+
 private:
     std::unique_ptr<AudioBackend> output;
     Runtime* providedTo = nullptr;
     std::vector<AudioSource*> sources;
     AudioListener* listener = nullptr;
+    float groupGain[static_cast<std::size_t>(SoundGroup::Count)] = {1.0f, 1.0f};
     glm::vec3 sentPosition{0.0f}, sentForward{0.0f, 0.0f, 1.0f}, sentUp{0.0f, 1.0f, 0.0f};
     bool listenerSent = false;
 };

@@ -46,7 +46,22 @@ void AudioSource::setPitch(float pitch) {
 void AudioSource::setVolume(float volume) {
     if (volume == volumeValue) return;
     volumeValue = volume;
-    if (voice) device->backend().setVolume(voice, volume);
+    applyVolume();
+}
+
+void AudioSource::setGroup(SoundGroup group) {
+    if (group == groupValue || group >= SoundGroup::Count) return;
+    groupValue = group;
+    applyVolume();
+}
+
+float AudioSource::effectiveVolume() const {
+    const AudioDevice* d = device ? device : runtime().service<AudioDevice>();
+    return volumeValue * (d ? d->groupVolume(groupValue) : 1.0f);
+}
+
+void AudioSource::applyVolume() {
+    if (voice) device->backend().setVolume(voice, effectiveVolume());
 }
 
 void AudioSource::setSpatial(bool spatial, float minD, float maxD) {
@@ -70,7 +85,7 @@ bool AudioSource::ensureVoice() {
     b.setClip(voice, clipRef);
     b.setLoop(voice, looping);
     b.setPitch(voice, pitchValue);
-    b.setVolume(voice, volumeValue);
+    b.setVolume(voice, effectiveVolume());
     b.setSpatial(voice, spatialFlag, minDistance, maxDistance);
     positionSent = false;
     syncPosition();

@@ -38,6 +38,11 @@ public:
     void setPitch(float pitch);
     float volume() const { return volumeValue; }
     void setVolume(float volume);
+    // Effects unless set; the device scales the volume by its group's setting.
+    SoundGroup group() const { return groupValue; }
+    void setGroup(SoundGroup group);
+    // The volume sent to the backend: volume() times the group's setting on the device in use.
+    float effectiveVolume() const;
     bool spatial() const { return spatialFlag; }
     // Spatial sources are placed at their object and fade from minDistance out to maxDistance.
     void setSpatial(bool spatial, float minDistance = 1.0f, float maxDistance = 500.0f);
@@ -59,6 +64,7 @@ public:
     // Called by the device: it is going away, and once per frame to follow the object.
     void deviceGone();
     void syncPosition();
+    void applyVolume();
 
 private:
     double now() const;
@@ -68,6 +74,7 @@ private:
     std::shared_ptr<const AudioClip> clipRef;
     float pitchValue = 1.0f;
     float volumeValue = 1.0f;
+    SoundGroup groupValue = SoundGroup::Effects;
     float minDistance = 1.0f, maxDistance = 500.0f;
     bool looping = false;
     bool spatialFlag = false;

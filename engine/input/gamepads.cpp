@@ -68,10 +68,11 @@ float Gamepads::vertical() const {
     return v;
 }
 
-float Gamepads::jump() const {
+bool Gamepads::button(SDL_GameControllerButton button) const {
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
     for (const Pad& p : pads)
-        if (p.used && p.buttons[SDL_CONTROLLER_BUTTON_A]) return 1.0f;
-    return 0.0f;
+        if (p.used && p.buttons[button]) return true;
+    return false;
 }
 
 float Gamepads::tiltStick() const {

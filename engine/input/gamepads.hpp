@@ -22,8 +22,8 @@ public:
     // Over all pads, the one pushed furthest wins.
     float horizontal() const; // left stick x, right positive
     float vertical() const;   // right trigger minus left trigger, or the left stick pushed up
-    float jump() const;       // the A button
     float tiltStick() const;  // right stick x, drives the emulated tilt
+    bool button(SDL_GameControllerButton button) const; // held on any pad
 
 private:
     struct Pad {

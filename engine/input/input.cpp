@@ -58,9 +58,10 @@ void Input::handleEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
         const Key k = keyFromScancode(e.key.keysym.scancode);
         if (k == Key::None) break;
-        if (e.type == SDL_KEYDOWN)
+        if (e.type == SDL_KEYDOWN) {
+            if (!e.key.repeat) pendingKey = k;
             keys.press(index(k));
-        else
+        } else
             keys.release(index(k));
         break;
     }
@@ -115,9 +116,24 @@ void Input::handleEvent(const SDL_Event& e) {
         gamepads.axisMoved(e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERBUTTONUP: {
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         gamepads.buttonChanged(e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
-                               e.type == SDL_CONTROLLERBUTTONDOWN);
+                               down);
+        // PadButton follows SDL's button order, one place on for None.
+        if (static_cast<std::size_t>(e.cbutton.button) + 1 >= PadButtonCount) break;
+        const auto b = static_cast<PadButton>(e.cbutton.button + 1);
+        if (down) {
+            pendingPad = b;
+            padButtons.press(index(b));
+        } else {
+            padButtons.release(index(b));
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pendingFocusLost = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pendingFocusGained = true;
         break;
     case SDL_CONTROLLERDEVICEADDED:
         devices.controllerAdded(e.cdevice.which);
@@ -139,25 +155,55 @@ void Input::beginFrame(Runtime& runtime) {
 void Input::nextFrame(float unscaledDeltaTime) {
     keys.roll();
     mouseButtons.roll();
+    padButtons.roll();
+    lastKey = std::exchange(pendingKey, Key::None);
+    lastPad = std::exchange(pendingPad, PadButton::None);
+    frameFocusLost = std::exchange(pendingFocusLost, false);
+    frameFocusGained = std::exchange(pendingFocusGained, false);
     pointerTracker.roll();
     std::swap(pendingText, frameText); // both keep their capacity
     pendingText.clear();
     frameWheel = pendingWheel;
     pendingWheel = glm::vec2(0.0f);
     if (!devices.readAcceleration(sensorValue)) {
-        float keysPush = (key(Key::E) ? 1.0f : 0.0f) - (key(Key::Q) ? 1.0f : 0.0f);
-        tilt.step(strongest(keysPush, gamepads.tiltStick()), unscaledDeltaTime);
+        const float keysPush = pair(Action::TiltLeft, Action::TiltRight);
+        const float padPush = strongest(gamepads.tiltStick(), padPair(Action::TiltLeft, Action::TiltRight));
+        tilt.step(strongest(keysPush, padPush), unscaledDeltaTime);
     }
+}
+
+bool Input::padButton(PadButton b) const {
+    // Held comes from the pads themselves, so an unplugged pad holds nothing down.
+    return b != PadButton::None && gamepads.button(static_cast<SDL_GameControllerButton>(index(b) - 1));
+}
+
+bool Input::held(Action action) const {
+    for (Key k : binding.keys[index(action)])
+        if (k != Key::None && key(k)) return true;
+    return false;
+}
+
+float Input::pair(Action negative, Action positive) const {
+    return (held(positive) ? 1.0f : 0.0f) - (held(negative) ? 1.0f : 0.0f);
+}
+
+float Input::padHeld(Action action) const {
+    const PadButton b = binding.pad[index(action)];
+    return b != PadButton::None && padButton(b) ? 1.0f : 0.0f;
+}
+
+float Input::padPair(Action negative, Action positive) const {
+    return padHeld(positive) - padHeld(negative);
 }
 
 float Input::keyboardAxis(Axis axis) const {
     switch (axis) {
     case Axis::Horizontal:
-        return (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
+        return pair(Action::SteerLeft, Action::SteerRight);
     case Axis::Vertical:
-        return (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
+        return pair(Action::Brake, Action::Throttle);
     case Axis::Jump:
-        return key(Key::Space) ? 1.0f : 0.0f;
+        return held(Action::Handbrake) ? 1.0f : 0.0f;
     default:
         return 0.0f;
     }
@@ -166,11 +212,11 @@ float Input::keyboardAxis(Axis axis) const {
 float Input::gamepadAxis(Axis axis) const {
     switch (axis) {
     case Axis::Horizontal:
-        return gamepads.horizontal();
+        return strongest(gamepads.horizontal(), padPair(Action::SteerLeft, Action::SteerRight));
     case Axis::Vertical:
-        return gamepads.vertical();
+        return strongest(gamepads.vertical(), padPair(Action::Brake, Action::Throttle));
     case Axis::Jump:
-        return gamepads.jump();
+        return padHeld(Action::Handbrake);
     default:
         return 0.0f;
     }

@@ -13,6 +13,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/input/button_states.hpp"
 #include "engine/input/gamepads.hpp"
+#include "engine/input/input_bindings.hpp"
 #include "engine/input/input_devices.hpp"
 #include "engine/input/key.hpp"
 #include "engine/input/pointer.hpp"
@@ -24,12 +25,13 @@ namespace engine {
 
 enum class MouseButton : unsigned char { Left, Right, Middle, Count };
 
-// Desktop bindings of the virtual axes:
-//   Horizontal: Left/A -1, Right/D +1; gamepad left stick x.
+// Desktop bindings of the virtual axes (the keys and pad buttons are InputBindings, remappable; these are
+// the defaults):
+//   Horizontal: Left/A -1, Right/D +1; gamepad left stick x, or the D-pad.
 //   Vertical:   Up/W +1, Down/S -1; gamepad right trigger minus left trigger, or left stick y.
 //   Jump:       Space 1; gamepad A.
 // Without an accelerometer the tilt is emulated: Q leans left, E leans right (to 0.5 g, back to level
-// when released); the gamepad's right stick x does the same.
+// when released); the gamepad's right stick x or its shoulder buttons do the same.
 //
 // Events come in between frames through handleEvent; beginFrame makes them this frame's state, so
 // "down this frame" lasts exactly one frame. With no SDL set up at all (headless) nothing arrives and
@@ -56,6 +58,21 @@ public:
     bool key(Key k) const { return keys.held(index(k)); }
     bool keyDown(Key k) const { return keys.down(index(k)); }
     bool keyUp(Key k) const { return keys.up(index(k)); }
+    // Gamepad buttons of any connected pad.
+    bool padButton(PadButton b) const;
+    bool padButtonDown(PadButton b) const { return padButtons.down(index(b)); }
+    // The last key or pad button that went down this frame (None when none did): for rebinding.
+    Key lastKeyDown() const { return lastKey; }
+    PadButton lastPadButtonDown() const { return lastPad; }
+
+    // Which keys and pad buttons drive the axes and the tilt; the defaults until set.
+    const InputBindings& bindings() const { return binding; }
+    void setBindings(const InputBindings& b) { binding = b; }
+
+    // The window lost (or got back) the keyboard focus during the last frame: the player switched away.
+    bool focusLost() const { return frameFocusLost; }
+    bool focusGained() const { return frameFocusGained; }
+
     // UTF-8 typed during the last frame, for input fields.
     const std::string& textInput() const { return frameText; }
 
@@ -93,11 +110,20 @@ private:
     glm::vec2 mousePixels(float x, float y) const;
     float keyboardAxis(Axis axis) const;
     float gamepadAxis(Axis axis) const;
-    bool held(Key a, Key b) const { return key(a) || key(b); }
+    bool held(Action action) const;
+    float pair(Action negative, Action positive) const;
+    float padHeld(Action action) const;
+    float padPair(Action negative, Action positive) const;
 
     Runtime* providedTo = nullptr;
     ButtonStates<KeyCount> keys;
     ButtonStates<static_cast<std::size_t>(MouseButton::Count)> mouseButtons;
+    ButtonStates<PadButtonCount> padButtons;
+    InputBindings binding = InputBindings::defaults();
+    Key pendingKey = Key::None, lastKey = Key::None;
+    PadButton pendingPad = PadButton::None, lastPad = PadButton::None;
+    bool pendingFocusLost = false, frameFocusLost = false;
+    bool pendingFocusGained = false, frameFocusGained = false;
     PointerTracker pointerTracker;
     VirtualAxes axes;
     Gamepads gamepads;

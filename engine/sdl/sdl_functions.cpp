@@ -47,7 +47,10 @@
     X(SDL_Joystick*, SDL_GameControllerGetJoystick, (SDL_GameController * controller), (controller),         \
       nullptr)                                                                                               \
     X(SDL_JoystickID, SDL_JoystickInstanceID, (SDL_Joystick * joystick), (joystick), -1)                     \
-    X(const char*, SDL_GetScancodeName, (SDL_Scancode code), (code), "")
+    X(const char*, SDL_GetScancodeName, (SDL_Scancode code), (code), "")                                     \
+    X(int, SDL_GetNumVideoDisplays, (void), (), 0)                                                           \
+    X(void, SDL_DisableScreenSaver, (void), (), )                                                            \
+    X(SDL_bool, SDL_IsScreenSaverEnabled, (void), (), SDL_TRUE)
 
 namespace {
 

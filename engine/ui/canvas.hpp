@@ -15,6 +15,12 @@ public:
     int sortOrder = 0;
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
+    // A menu: the arrow keys and a gamepad's D-pad move the focus between its widgets, the pad's A
+    // button presses. Off for screens where the arrows drive a car. Only the topmost such canvas on
+    // screen navigates, so a panel opened over a menu keeps the focus to itself.
+    bool keyNavigation = false;
+    // With it off, Left and Right are left to the screen (a paged panel turns its pages with them).
+    bool leftRightNavigation = true;
 
     // Pixels per canvas unit for a screen of this size.
     float scaleFor(float screenWidth, float screenHeight) const;

@@ -1,7 +1,10 @@
 // UiSystem keys: Tab focus order, Enter and Space on the focused widget, and typing into input fields.
+#include <cmath>
+
 #include "engine/input/input.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/selectable.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -33,6 +36,40 @@ void UiSystem::moveFocus(bool backwards) {
     }
 }
 
+bool UiSystem::moveFocusToward(glm::vec2 direction) {
+    Selectable* best = nullptr;
+    const Node* from = nullptr;
+    if (focused)
+        for (const Node& n : nodes)
+            if (&focused->object() == n.object) from = &n;
+    float bestScore = 0.0f;
+    for (const Node& n : nodes) {
+        if (!n.menu || !n.interactable || (from && n.object == from->object)) continue;
+        Selectable* candidate = nullptr;
+        for (auto& comp : n.object->components())
+            if (auto* s = dynamic_cast<Selectable*>(comp.get()); focusable(s)) candidate = s;
+        if (!candidate) continue;
+        if (!from) { // nothing focused yet: the menu's first widget
+            best = candidate;
+            break;
+        }
+        // Nearest along the direction, with sideways distance counting double, as a grid of buttons
+        // expects.
+        const glm::vec2 v = n.rect.center() - from->rect.center();
+        const float along = v.x * direction.x + v.y * direction.y;
+        if (along <= 1.0f) continue;
+        const float across = std::abs(v.x * direction.y - v.y * direction.x);
+        const float score = along + 2.0f * across;
+        if (!best || score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    if (!best) return false;
+    setFocus(best, true);
+    return true;
+}
+
 bool UiSystem::repeating(Input& input, Key k) {
     // Held editing keys repeat after a pause, as a text box does; the input reports one press only.
     KeyRepeat& r = repeats[static_cast<std::size_t>(k)];
@@ -47,19 +84,61 @@ bool UiSystem::repeating(Input& input, Key k) {
     return true;
 }
 
+// Menus: arrows and the D-pad move the focus, Left and Right step a focused slider, the pad's A presses.
+bool UiSystem::routeMenuKeys(Input& input) {
+    if (!menuOnScreen) return false;
+    // In a text field Left and Right move the caret; Up and Down still leave it.
+    auto* field = dynamic_cast<InputField*>(focused);
+    const bool editing = field && field->isEditing();
+    auto pressed = [&](Key k, PadButton b) {
+        const bool key = input.keyDown(k);
+        if (key) taken[static_cast<std::size_t>(k)] = true;
+        return key || input.padButtonDown(b);
+    };
+    const bool up = pressed(Key::Up, PadButton::DPadUp);
+    const bool down = pressed(Key::Down, PadButton::DPadDown);
+    const bool sideways = menuLeftRight && !editing;
+    const bool left = sideways && pressed(Key::Left, PadButton::DPadLeft);
+    const bool right = sideways && pressed(Key::Right, PadButton::DPadRight);
+    if (auto* slider = dynamic_cast<Slider*>(focused); slider && (left || right)) {
+        const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10.0f;
+        slider->setValue(slider->value() + (right ? step : -step));
+        return true;
+    }
+    if (up || down || left || right) {
+        moveFocusToward(up     ? glm::vec2(0, 1)
+                        : down ? glm::vec2(0, -1)
+                        : left ? glm::vec2(-1, 0)
+                               : glm::vec2(1, 0));
+        return true;
+    }
+    if (editing) return false;
+    if (input.padButtonDown(PadButton::A)) {
+        if (!focused)
+            moveFocusToward({0.0f, -1.0f});
+        else if (focused->isActiveAndEnabled())
+            focused->submit();
+        return true;
+    }
+    return false;
+}
+
 void UiSystem::routeKeys(Input& input) {
     if (input.keyDown(Key::Tab)) {
         moveFocus(input.key(Key::LeftShift) || input.key(Key::RightShift));
         return;
     }
+    if (focused && !focused->isActiveAndEnabled()) setFocus(nullptr);
+    if (routeMenuKeys(input)) return;
     if (!focused) return;
-    if (!focused->isActiveAndEnabled()) {
-        setFocus(nullptr);
-        return;
-    }
     auto* field = dynamic_cast<InputField*>(focused);
     if (!field) {
-        if (input.keyDown(Key::Enter) || input.keyDown(Key::Space)) focused->submit();
+        for (Key k : {Key::Enter, Key::Space})
+            if (input.keyDown(k)) {
+                taken[static_cast<std::size_t>(k)] = true;
+                focused->submit();
+                return;
+            }
         return;
     }
     if (!field->isInteractable()) return;
@@ -72,7 +151,12 @@ void UiSystem::routeKeys(Input& input) {
     if (repeating(input, Key::Right)) field->moveCaretRight();
     if (input.keyDown(Key::Home)) field->moveCaretHome();
     if (input.keyDown(Key::End)) field->moveCaretEnd();
-    if (input.keyDown(Key::Enter) || input.keyDown(Key::Escape)) field->endEdit();
+    for (Key k : {Key::Enter, Key::Escape})
+        if (input.keyDown(k)) {
+            taken[static_cast<std::size_t>(k)] = true;
+            field->endEdit();
+            return;
+        }
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 void UiSystem::layout() {
     nodes.clear();
     sorted.clear();
+    menuOnScreen = false;
     if (Scene* scene = rt.activeScene(); scene != lastScene) {
         // Canvases enabled before this system existed never registered; a new scene is when to look.
         lastScene = scene;
@@ -30,11 +31,18 @@ void UiSystem::layout() {
         while (at != sorted.begin() && (*(at - 1))->sortOrder > c->sortOrder) --at;
         sorted.insert(at, c);
     }
+    // The topmost key-navigated canvas is the one menu the arrows move through.
+    const Canvas* menu = nullptr;
+    for (const Canvas* c : sorted)
+        if (c->keyNavigation) menu = c;
+    menuOnScreen = menu != nullptr;
+    menuLeftRight = !menu || menu->leftRightNavigation;
     Screen s = screen();
     float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     for (Canvas* c : sorted) {
         float scale = c->scaleFor(w, h);
         c->setScaleFactor(scale);
+        layingOutMenu = c == menu;
         layoutObject(c->object(), UiRectF{0.0f, 0.0f, w, h}, 1.0f, scale, true, true, true);
     }
 }
@@ -65,7 +73,7 @@ void UiSystem::layoutObject(Object& o, const UiRectF& parent, float alpha, float
             if (s->enabled() && !s->isInteractable()) fade = std::min(fade, s->disabledFade);
         }
     }
-    nodes.push_back({&o, rect, alpha, scale, interactable, blocks});
+    nodes.push_back({&o, rect, alpha, scale, interactable, blocks, layingOutMenu});
     for (std::size_t i = 0; i < o.childCount(); ++i)
         layoutObject(*o.child(i), rect, alpha * fade, scale, interactable, blocks, false);
 }

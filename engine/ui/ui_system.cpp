@@ -64,6 +64,7 @@ void UiSystem::setFocus(Selectable* s, bool visible) {
 
 void UiSystem::beginFrame(Runtime&) {
     layout();
+    taken.reset();
     Input* input = rt.service<Input>();
     if (!input) return;
     routePointers(*input);

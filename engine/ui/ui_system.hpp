@@ -1,6 +1,7 @@
 // UiSystem: lays out every canvas, routes pointers and keys to widgets, and draws the UI each frame.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,6 +54,14 @@ public:
     void setFocus(Selectable* s, bool visible = false);
     // Moves the focus to the next (or previous) navigable, interactable widget in tree order.
     void moveFocus(bool backwards);
+    // Moves the focus to the nearest widget of a menu canvas (Canvas::keyNavigation) in that direction
+    // (x right, y up); with nothing focused, to the menu's first widget. False when nothing was there.
+    bool moveFocusToward(glm::vec2 direction);
+    // True when some key-navigated canvas is on screen (as of the last layout pass).
+    bool menuShown() const { return menuOnScreen; }
+    // Keys the UI acted on this frame (Enter on a button, Escape ending an edit, an arrow moving the
+    // focus), so that the game does not act on them a second time.
+    bool keyTaken(Key k) const { return taken[static_cast<std::size_t>(k)]; }
 
     // The drawable size from the Screen service, or 1280x720 without one.
     Screen screen() const;
@@ -76,6 +85,7 @@ public:
         float scale;
         bool interactable;
         bool blocksRaycasts;
+        bool menu; // under a canvas with keyNavigation
     };
     // The active UI objects of the last layout pass, in draw order; for tools that read the screen, such
     // as the scripted player. Call layout() first when the tree may have changed since the last frame.
@@ -97,6 +107,7 @@ private:
     void fillDrawList();
     void routePointers(Input& input);
     void routeKeys(Input& input);
+    bool routeMenuKeys(Input& input);
     bool repeating(Input& input, Key k);
     PointerTrack* trackFor(int id);
     void releaseTrack(PointerTrack& t, glm::vec2 position, bool over);
@@ -112,6 +123,10 @@ private:
     PointerTrack tracks[maxPointers];
     Selectable* focused = nullptr;
     const Scene* lastScene = nullptr;
+    bool layingOutMenu = false; // the canvas being laid out is the menu that navigates by keys
+    bool menuOnScreen = false;
+    bool menuLeftRight = true; // the menu also moves the focus with Left and Right
+    std::bitset<KeyCount> taken;
     struct KeyRepeat {
         Key key = Key::None;
         double next = 0.0;

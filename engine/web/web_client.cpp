@@ -1,6 +1,9 @@
 // WebClient: checks each request on the caller's thread, then hands it to the worker.
 #include "engine/web/web_client.hpp"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/web/web_core.hpp"
 #include "engine/web/web_url.hpp"
 
@@ -51,6 +54,10 @@ HttpRequest WebClient::connect(std::string_view host, int port, int timeoutMs) {
 
 int WebClient::inFlight() const {
     return core->inFlight();
+}
+
+void WebClient::waitIdle() const {
+    while (core->inFlight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 HttpRequest WebClient::start(std::shared_ptr<web_detail::RequestState> state) {

@@ -32,6 +32,8 @@ public:
 
     // Requests started and not yet finished.
     int inFlight() const;
+    // Blocks until every request started so far has finished; each ends by its own time-out at the latest.
+    void waitIdle() const;
 
 private:
     HttpRequest start(std::shared_ptr<web_detail::RequestState> state);

@@ -95,8 +95,8 @@ void WebCore::startQueued(std::vector<std::shared_ptr<RequestState>>& fresh) {
         CURL* easy = makeTransfer(*state, *scratch);
         if (!easy || curl_multi_add_handle(asMulti(multi), easy) != CURLM_OK) {
             if (easy) curl_easy_cleanup(easy);
-            pending.fetch_sub(1, std::memory_order_acq_rel);
             state->finish(WebError::Other, "transfer failed: libcurl could not start the request");
+            pending.fetch_sub(1, std::memory_order_acq_rel);
             continue;
         }
         active.push_back({std::move(state), easy, std::move(scratch)});
@@ -137,8 +137,9 @@ void WebCore::finishActive(std::size_t index, WebError error, std::string text) 
     active.erase(active.begin() + static_cast<std::ptrdiff_t>(index));
     curl_multi_remove_handle(asMulti(multi), a.easy);
     curl_easy_cleanup(a.easy);
-    pending.fetch_sub(1, std::memory_order_acq_rel);
+    // Published before the count drops, so that whoever sees no request in flight sees every result.
     a.state->finish(error, std::move(text));
+    pending.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 } // namespace engine::web_detail

@@ -4,8 +4,8 @@
 namespace engine {
 
 WebServices::WebServices(Runtime& runtime, ReachabilitySettings probeSettings, bool headless)
-    : rt(runtime), probe(web, runtime.log(), std::move(probeSettings)), links(runtime.log(), headless),
-      sharing(runtime.log(), headless) {
+    : rt(runtime), headless(headless), probe(web, runtime.log(), std::move(probeSettings)),
+      links(runtime.log(), headless), sharing(runtime.log(), headless) {
     rt.provide<WebClient>(&web);
     rt.provide<NetworkStatus>(&probe);
     rt.provide<Browser>(&links);
@@ -20,6 +20,7 @@ WebServices::~WebServices() {
 }
 
 void WebServices::beginFrame(Runtime& runtime) {
+    if (headless) web.waitIdle();
     probe.update(runtime.time().unscaledTime);
 }
 

@@ -11,6 +11,9 @@ namespace engine {
 
 // Register it with the application's systems; it provides WebClient, NetworkStatus, Browser and
 // ShareSheet as runtime services and withdraws them when it goes. Its frame step polls the probe.
+// Headless, the frame step first waits for every request in flight: a headless frame takes no real time,
+// so an answer then arrives on the frame after its request in every run, and the same seed plays the
+// same game whatever the network's speed.
 class WebServices : public FrameSystem {
 public:
     WebServices(Runtime& runtime, ReachabilitySettings probe, bool headless);
@@ -27,6 +30,7 @@ public:
 
 private:
     Runtime& rt;
+    bool headless;
     WebClient web; // first in, last out: the probe's request refers to it
     ReachabilityProbe probe;
     Browser links;

@@ -19,6 +19,7 @@
 #include "game/race/displayLeaderboard.hpp"
 #include "game/shared/control_scheme.hpp"
 #include "game/shared/game_mode.hpp"
+#include "game/shared/player_name.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
@@ -180,7 +181,7 @@ void raceMonitor::payPlace() {
     engine::Profile* profile = runtime().service<engine::Profile>();
     const displayLeaderboard* rows = scene().findObjectOfType<displayLeaderboard>();
     if (!profile || !rows) return;
-    const std::string& name = profile->getStringRef(keys::playerName);
+    const std::string name = displayName(profile); // as the player's name tag registered it
     const engine::Text* places[4] = {rows->First, rows->Second, rows->Third, rows->Fourth};
     int place = -1;
     for (int i = 0; i < 4 && place < 0; ++i)

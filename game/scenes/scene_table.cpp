@@ -1,13 +1,15 @@
-// The game's fixed scene list. Scenes join it as they are built.
+// The game's fixed scene list. A screen still to come has a placeholder here until its builder replaces it.
 #include "game/scenes/scene_table.hpp"
 
 #include <string>
 
 #include "engine/core/scene_list.hpp"
-#include "game/scenes/boot_scene.hpp"
+#include "game/scenes/home_menu.hpp"
 #include "game/scenes/low_poly_city.hpp"
+#include "game/scenes/placeholder_scenes.hpp"
 #include "game/scenes/single_game.hpp"
 #include "game/scenes/single_player_track.hpp"
+#include "game/scenes/splash_scenes.hpp"
 #include "game/shared/scene_ids.hpp"
 
 namespace game {
@@ -21,10 +23,19 @@ void add(engine::SceneList& list, SceneId id, void (*build)(engine::Scene&)) {
 } // namespace
 
 void registerScenes(engine::SceneList& list) {
-    add(list, SceneId::Splash1, buildBootScene);
+    add(list, SceneId::Splash1, buildSplash1Scene);
+    add(list, SceneId::Splash2, buildSplash2Scene);
+    add(list, SceneId::Garage, buildGaragePlaceholder);
+    add(list, SceneId::HomeMenu, buildHomeMenuScene);
     add(list, SceneId::SinglePlayerTrack, buildSinglePlayerTrackScene);
+    add(list, SceneId::TrackSelCustom, buildTrackSelCustomPlaceholder);
+    add(list, SceneId::SinglePlayerCar, buildSinglePlayerCarPlaceholder);
+    add(list, SceneId::PlayWithFriends, buildPlayWithFriendsPlaceholder);
+    add(list, SceneId::MultiplayerGame, buildMultiplayerGamePlaceholder);
     add(list, SceneId::SingleGame, buildSingleGameScene);
+    add(list, SceneId::CheckPointTrack, buildCheckPointTrackPlaceholder);
     add(list, SceneId::LowPolyCity, buildLowPolyCityScene);
+    add(list, SceneId::CheckPointMode, buildCheckPointModePlaceholder);
 }
 
 } // namespace game

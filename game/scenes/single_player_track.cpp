@@ -19,6 +19,9 @@
 #include "game/race/trackSelection.hpp"
 #include "game/scenes/race_world.hpp"
 #include "game/shared/scene_ids.hpp"
+#include "game/shell/EscapeBack.hpp"
+#include "game/shell/SceneChanger.hpp"
+#include "game/shell/loadingScript.hpp"
 
 namespace game {
 
@@ -121,7 +124,9 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
     r.selection = &selection;
     trackSelection* sel = &selection;
 
-    engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
+    engine::Canvas& menuCanvas = engine::makeCanvas(scene, "Canvas");
+    menuCanvas.keyNavigation = true;
+    engine::Object& canvas = menuCanvas.object();
     engine::Text& heading =
         engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -30}, {800, 60}), "CHOOSE A TRACK", 40, kWhite,
                          engine::TextAnchor::MiddleCenter, "Heading");
@@ -137,33 +142,43 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
 
     engine::Button& prev = engine::makeButton(
         canvas, rectAt(AnchorPreset::Left, {40, 0}, {120, 120}), "<", [sel] { sel->ChangeTrackPrev(); },
-        "PrevButton");
+        "ChangeTrackPrev");
     engine::Button& next = engine::makeButton(
         canvas, rectAt(AnchorPreset::Right, {-40, 0}, {120, 120}), ">", [sel] { sel->ChangeTrackForward(); },
-        "NextButton");
+        "ChangeTrackForward");
     engine::Button& select = engine::makeButton(canvas, rectAt(AnchorPreset::Bottom, {-170, 50}, {300, 84}),
-                                                "Select", {}, "SelectButton");
+                                                "Select", {}, "selectTrack0");
     select.label()->color = trackSelection::selectColour;
-    engine::Scene* sc = &scene;
-    // Straight into the race until the loading screen with its progress bar and entry fee takes over.
+    engine::Object& loaders = scene.createObject("Loaders");
+    loadingScript* loader = &loaders.addComponent<loadingScript>();
+    SceneChanger* changer = &loaders.addComponent<SceneChanger>();
+    // Play charges the entry fee and loads the race behind the loading screen.
     engine::Button& play = engine::makeButton(
         canvas, rectAt(AnchorPreset::Bottom, {170, 50}, {300, 84}), "PLAY",
-        [rt, sc] {
-            if (engine::Object* l = sc->find("LoadingScreen", true)) l->setActive(true);
-            loadScene(*rt, SceneId::SingleGame);
-        },
-        "PlayButton");
+        [loader] { loader->loadLevel(SceneId::SingleGame); }, "loadLevel");
     play.object().setActive(false);
     engine::Button& back = engine::makeButton(
         canvas, rectAt(AnchorPreset::TopLeft, {30, -30}, {150, 64}), "BACK",
-        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "BackButton");
+        [changer] { changer->changeScene(); }, "changeScene");
+    loaders.addComponent<EscapeBack>().buttons.push_back(&back);
     // Made last, so it covers every button.
     engine::Panel& loading =
         engine::makePanel(canvas, engine::stretch(), {0.04f, 0.05f, 0.08f, 1.0f}, "LoadingScreen");
-    engine::makeText(loading.object(), rectAt(AnchorPreset::Center, {0, 0}, {600, 80}), "LOADING...", 44,
+    engine::makeText(loading.object(), rectAt(AnchorPreset::Center, {0, 40}, {600, 80}), "LOADING...", 44,
                      kWhite, engine::TextAnchor::MiddleCenter, "Text");
+    engine::Slider& bar = engine::makeSlider(
+        loading.object(), rectAt(AnchorPreset::Center, {0, -40}, {600, 28}), 0.0f, "slider");
+    bar.interactable = false;
+    engine::Text& percent =
+        engine::makeText(loading.object(), rectAt(AnchorPreset::Center, {0, -90}, {300, 50}), "0%", 30,
+                         kWhite, engine::TextAnchor::MiddleCenter, "progressText");
     loading.object().setActive(false);
     engine::Object* loadingScreen = &loading.object();
+    loader->PlayButton = &play;
+    loader->loadingScreen = loadingScreen;
+    loader->slider = &bar;
+    loader->progressText = &percent;
+    r.loading = loader;
 
     selection.prevButton = &prev;
     selection.nextButton = &next;
@@ -188,9 +203,10 @@ void buildSinglePlayerTrackScene(engine::Scene& scene) {
     engine::makeText(canvas, rectAt(AnchorPreset::Center, {0, 60}, {1100, 200}),
                      "The tracks cannot be shown:\n" + r.error, 26, kWhite, engine::TextAnchor::MiddleCenter,
                      "Reason");
+    SceneChanger* changer = &scene.createObject("Loaders").addComponent<SceneChanger>();
     engine::makeButton(
         canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");
+        [changer] { changer->changeScene(); }, "changeScene");
 }
 
 } // namespace game

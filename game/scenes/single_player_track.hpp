@@ -12,11 +12,13 @@ class Scene;
 namespace game {
 
 class trackSelection;
+class loadingScript;
 
 struct SinglePlayerTrackResult {
     bool ok = false;
     std::string error;
     trackSelection* selection = nullptr;
+    loadingScript* loading = nullptr;        // the play button's fee and load
     std::array<engine::Object*, 3> tracks{}; // the track models the camera stands in front of
     engine::Object* title = nullptr;         // the current track's name
     engine::Object* prevButton = nullptr;

@@ -66,4 +66,11 @@ inline constexpr std::string_view OpenNoPlayerLeft = "OpenNoPlayerLeft";
 // int: 1 the last online race or lobby ended by a disconnection (notice shown), 0 closed
 inline constexpr std::string_view Disconnected = "Disconnected";
 
+// ---- Options panel (sound, window, bindings): read by no other screen ----
+inline constexpr std::string_view optionMusicVolume = "optionMusicVolume";     // float: 0 to 1; absent = 1
+inline constexpr std::string_view optionEffectsVolume = "optionEffectsVolume"; // float: 0 to 1; absent = 1
+inline constexpr std::string_view optionFullscreen = "optionFullscreen";       // int: 1 fullscreen, 0 window
+inline constexpr std::string_view optionKeyBindings = "optionKeyBindings";     // string: keys per action
+inline constexpr std::string_view optionPadBindings = "optionPadBindings";     // string: pad buttons per action
+
 } // namespace game::keys

@@ -19,6 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "game/shared/ai_names.hpp"
 #include "game/shared/game_mode.hpp"
+#include "game/shared/player_name.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/vehicle/car_driver.hpp"
 #include "game/vehicle/car_name_tag.hpp"
@@ -77,7 +78,7 @@ void Drive::makeNameTag() {
         if (tag) tag->carRend = jeepMesh;
     } else if (mode == GameMode::QuickRace) {
         if (aiDrives && text) text->text = aiNames[static_cast<std::size_t>(random().range(0, 26))];
-        if (playerDrives && text && profile) text->text = profile->getStringRef(keys::playerName);
+        if (playerDrives && text) text->text = displayName(profile); // "Player" until a name is stored
         if (tag) tag->carRend = jeepMesh;
     }
 }

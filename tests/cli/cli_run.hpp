@@ -46,7 +46,14 @@ inline std::string readFile(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A temporary folder per test, with a profile in it.
+// Settings beside a test's profile that keep the game off the internet: the version file and the network
+// probe point at a loopback port where nothing listens, so both fail at once.
+inline void writeOfflineSettings(const fs::path& folder) {
+    std::ofstream(folder / "settings.json") << R"({"versionFile": "http://127.0.0.1:9/version.txt",
+        "reachabilityProbe": "127.0.0.1:9", "roomServer": "127.0.0.1:9"})";
+}
+
+// A temporary folder per test, with a profile and offline settings in it.
 struct Cli : ::testing::Test {
     fs::path dir;
     std::string profile;
@@ -55,6 +62,7 @@ struct Cli : ::testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         profile = "--profile " + (dir / "profile.db").string();
+        writeOfflineSettings(dir);
     }
     void TearDown() override {
         std::error_code ec;

@@ -8,10 +8,13 @@ using namespace clitest;
 TEST_F(Cli, HeadlessRunStopsAfterItsFramesOrSeconds) {
     Result frames = run("--headless --frames 5 " + profile);
     EXPECT_EQ(frames.code, 0) << frames.out;
-    Result seconds = run("--headless --verbose --seconds 2.5 --frame-dt 0.05 --seed 3 " + profile);
+    // The first splash leads on after 3 s: the second one logs the displays.
+    Result seconds = run("--headless --verbose --seconds 2.9 --frame-dt 0.05 --seed 3 " + profile);
     EXPECT_EQ(seconds.code, 0) << seconds.out;
-    EXPECT_NE(seconds.out.find("running: 2 s"), std::string::npos) << seconds.out;
-    EXPECT_EQ(seconds.out.find("running: 3 s"), std::string::npos) << seconds.out;
+    EXPECT_EQ(seconds.out.find("displays connected: 0"), std::string::npos) << seconds.out;
+    Result longer = run("--headless --verbose --seconds 3.2 --frame-dt 0.05 --seed 3 " + profile);
+    EXPECT_EQ(longer.code, 0) << longer.out;
+    EXPECT_NE(longer.out.find("displays connected: 0"), std::string::npos) << longer.out;
 }
 
 TEST_F(Cli, BadArgumentsAndUnknownScenesExitWithTwo) {

@@ -15,10 +15,15 @@ void writeScript(const fs::path& file, const std::string& text) {
 TEST_F(Cli, AScriptPlaysTheGameAndTheSameSeedGivesTheSameOutput) {
     const fs::path script = dir / "race.txt";
     writeScript(script, "# into a quick race\n"
+                        "until scene 2\n"
+                        "press continue\n"
+                        "until scene 3\n"
+                        "press \"not now\"\n"
                         "press \"quick race\"\n"
+                        "press TrackSinglePlayer\n"
                         "until scene ${RACE_MENU}\n"
                         "press Select\n"
-                        "press PlayButton\n"
+                        "press PLAY\n"
                         "until scene 9\n"
                         "wait 6\n"
                         "print scene\n"
@@ -56,10 +61,15 @@ TEST_F(Cli, AScriptThatFailsOrCannotBeReadSaysWhereAndExitsNonZero) {
         << failed.out;
 
     writeScript(script, "autopilot on\n");
+    Result noCar = run("--headless --script " + script.string() + " " + profile);
+    EXPECT_EQ(noCar.code, 1);
+    EXPECT_NE(noCar.out.find("script: line 1: there is no player's car on this screen"), std::string::npos)
+        << noCar.out;
+
+    writeScript(script, "fly away\n");
     Result unknown = run("--headless --script " + script.string() + " " + profile);
     EXPECT_EQ(unknown.code, 1);
-    EXPECT_NE(unknown.out.find("script: line 1: unknown command \"autopilot\""), std::string::npos)
-        << unknown.out;
+    EXPECT_NE(unknown.out.find("script: line 1: unknown command \"fly\""), std::string::npos) << unknown.out;
 
     Result missing = run("--headless --script " + (dir / "none.txt").string() + " " + profile);
     EXPECT_EQ(missing.code, 2);

@@ -7,6 +7,7 @@
 #include "engine/store/profile_command.hpp"
 #include "engine/store/profile_paths.hpp"
 #include "game/scenes/scene_table.hpp"
+#include "tools/kestrune/game_services.hpp"
 #include "game/shell/profileNotice.hpp"
 #include "tools/sim/race_sim.hpp"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     app.runtime().time().fixedDeltaTime = engine::kPhysicsStep;
     game::registerScenes(app.runtime().sceneList());
     game::addProfileNotice(app.runtime(), app.profile());
+    game::GameServices services(app);
     return app.run();
 }

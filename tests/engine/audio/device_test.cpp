@@ -168,3 +168,23 @@ TEST_F(WithDevice, DeviceGoingFirstLeavesSourcesWorkingSilently) {
     EXPECT_TRUE(s.isPlaying());
     stage.rt.unloadScenes();
 }
+
+TEST_F(WithDevice, GroupVolumesScaleTheirSourcesOnly) {
+    AudioSource& effect = source("effect");
+    AudioSource& song = source("song");
+    song.setGroup(SoundGroup::Music);
+    song.setVolume(0.8f);
+    effect.play();
+    song.play();
+    device->setGroupVolume(SoundGroup::Music, 0.5f);
+    EXPECT_FLOAT_EQ(fake->voice(1).volume, 1.0f) << "effects keep their volume";
+    EXPECT_FLOAT_EQ(fake->voice(2).volume, 0.4f) << "music follows its setting at once";
+    device->setGroupVolume(SoundGroup::Effects, 2.0f);
+    EXPECT_FLOAT_EQ(device->groupVolume(SoundGroup::Effects), 1.0f) << "clamped to 0..1";
+    device->setGroupVolume(SoundGroup::Effects, 0.0f);
+    EXPECT_FLOAT_EQ(fake->voice(1).volume, 0.0f);
+    AudioSource& later = source("later");
+    later.play();
+    EXPECT_FLOAT_EQ(fake->voice(3).volume, 0.0f) << "a voice taken later starts at the setting";
+    EXPECT_FLOAT_EQ(later.effectiveVolume(), 0.0f);
+}

@@ -1,11 +1,14 @@
 // The reachability probe and the connection check under it: loopback listeners, closed ports, stalls.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/web/reachability_probe.hpp"
 #include "engine/web/web_client.hpp"
+#include "engine/web/web_services.hpp"
 #include "loopback_http_server.hpp"
 #include "web_test_support.hpp"
 
@@ -133,4 +136,30 @@ TEST_F(ProbeTest, WithoutAnAddressTheNetworkIsNeverReachable) {
     EXPECT_FALSE(probe.reachable());
     EXPECT_FALSE(probe.probing());
     EXPECT_EQ(client.inFlight(), 0);
+}
+
+// A headless frame takes no real time: the web services wait for what is in flight before each frame, so an
+// answer lands on the frame after its request in every run. In a window the frames never wait.
+TEST(WebServicesFrames, HeadlessAnswersArriveOnTheNextFrameWindowedNeverWait) {
+    LoopbackHttpServer slow([](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return answer(200, "late\n");
+    });
+    for (bool headless : {true, false}) {
+        Runtime rt;
+        WebServices web(rt, ReachabilitySettings{}, headless);
+        rt.addFrameSystem(web);
+        HttpRequest r = rt.service<WebClient>()->get(slow.url(), 5000, 1024);
+        const auto before = std::chrono::steady_clock::now();
+        rt.frame(1.0f / 60.0f);
+        if (headless) {
+            EXPECT_TRUE(r.done());
+            EXPECT_EQ(r.body(), "late\n");
+            EXPECT_GE(secondsSince(before), 0.1);
+        } else {
+            EXPECT_FALSE(r.done());
+            EXPECT_LT(secondsSince(before), 0.1);
+        }
+        rt.removeFrameSystem(web);
+    }
 }

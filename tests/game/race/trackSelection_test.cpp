@@ -98,11 +98,14 @@ TEST_F(TrackScreen, TheTitleFollowsTheCurrentTrack) {
     EXPECT_EQ(title.text, "Hills");
 }
 
-TEST_F(TrackScreen, PlayOpensTheQuickRace) {
+TEST_F(TrackScreen, PlayPaysTheFeeAndOpensTheQuickRaceBehindTheLoadingScreen) {
+    profile->setInt("coins", 500);
     button(screen.selectButton).press();
     button(screen.playButton).press();
     EXPECT_TRUE(screen.loadingScreen->activeSelf());
-    rt.frame(1.0f / 60.0f);
+    EXPECT_FALSE(button(screen.playButton).interactable) << "no second press while it loads";
+    EXPECT_EQ(profile->getInt("coins"), -500) << "no balance check";
+    for (int i = 0; i < 10 && raceLoads == 0; ++i) rt.frame(1.0f / 60.0f);
     EXPECT_EQ(raceLoads, 1);
     EXPECT_EQ(rt.activeSceneIndex(), 9);
 }

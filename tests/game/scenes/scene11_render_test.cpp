@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -185,6 +186,8 @@ struct CityPicture : ::testing::Test {
 TEST_F(CityPicture, GameBinaryDrawsTheTown) {
     const fs::path shot = dir / "city.png";
     const fs::path out = dir / "out.txt";
+    // Beside the profile: no version check or network probe to the outside world from a test.
+    std::ofstream(dir / "settings.json") << R"({"versionFile": "", "reachabilityProbe": "", "roomServer": ""})";
     // The game's own leaks are checked elsewhere; here only the picture counts.
     const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 \"") + KESTRUNE_BINARY_DIR +
                                 "/kestrune\" --scene 11 --seconds 2 --screenshot \"" + shot.string() +

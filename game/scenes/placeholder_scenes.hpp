@@ -1,0 +1,25 @@
+// The screens still to come: each says what will be there and leads back to the home menu.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+// Scene 2: the showroom comes here; for now it leads on to the home menu, as the showroom's ready will.
+void buildGaragePlaceholder(engine::Scene& scene);
+// Scene 5: the online track selection.
+void buildTrackSelCustomPlaceholder(engine::Scene& scene);
+// Scene 6: the quick race's car check; it already leads on to the track selection.
+void buildSinglePlayerCarPlaceholder(engine::Scene& scene);
+// Scene 7: the online lobby.
+void buildPlayWithFriendsPlaceholder(engine::Scene& scene);
+// Scene 8: the online race.
+void buildMultiplayerGamePlaceholder(engine::Scene& scene);
+// Scene 10: the career's level selection.
+void buildCheckPointTrackPlaceholder(engine::Scene& scene);
+// Scene 12: a career level.
+void buildCheckPointModePlaceholder(engine::Scene& scene);
+
+} // namespace game

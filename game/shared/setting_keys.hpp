@@ -1,0 +1,37 @@
+// The keys of the settings file (content/settings.json, overridden by settings.json beside the profile),
+// each with the check its value must pass.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/app/settings.hpp"
+
+namespace game::settings {
+
+inline constexpr std::string_view versionFile = "versionFile";     // the published version label, plain text
+inline constexpr std::string_view storePage = "storePage";         // the game's page in the app store
+inline constexpr std::string_view developerPage = "developerPage"; // the maker's page in the app store
+inline constexpr std::string_view facebookPage = "facebookPage";   // the maker's page on the social network
+inline constexpr std::string_view youtubePage = "youtubePage";     // a video-site search for the maker
+inline constexpr std::string_view videoAdsGameId = "videoAdsGameId";         // the video-ad service's game id
+inline constexpr std::string_view interstitialAdUnit = "interstitialAdUnit"; // the second ad service's units
+inline constexpr std::string_view rewardedAdUnit = "rewardedAdUnit";
+inline constexpr std::string_view roomServer = "roomServer"; // host:port of kestrune-server
+inline constexpr std::string_view reachabilityProbe =
+    "reachabilityProbe"; // host:port the network check dials
+
+inline constexpr std::array<engine::SettingSpec, 10> schema = {{
+    {versionFile, engine::SettingKind::WebAddress},
+    {storePage, engine::SettingKind::WebAddress},
+    {developerPage, engine::SettingKind::WebAddress},
+    {facebookPage, engine::SettingKind::WebAddress},
+    {youtubePage, engine::SettingKind::WebAddress},
+    {videoAdsGameId, engine::SettingKind::Id},
+    {interstitialAdUnit, engine::SettingKind::Id},
+    {rewardedAdUnit, engine::SettingKind::Id},
+    {roomServer, engine::SettingKind::Endpoint},
+    {reachabilityProbe, engine::SettingKind::Endpoint},
+}};
+
+} // namespace game::settings

@@ -1,0 +1,52 @@
+// GameServices: settings from content/settings.json and the user's file, then the run's systems.
+#include "tools/kestrune/game_services.hpp"
+
+#include <memory>
+
+#include "engine/app/application.hpp"
+#include "engine/core/content_folder.hpp"
+#include "engine/store/profile.hpp"
+#include "engine/store/profile_paths.hpp"
+#include "engine/web/web_services.hpp"
+#include "game/shared/setting_keys.hpp"
+#include "game/shell/FocusPause.hpp"
+#include "tools/kestrune/autopilot.hpp"
+#include "game/shell/gameOptions.hpp"
+
+namespace game {
+
+namespace {
+
+engine::ReachabilitySettings probeSettings(const engine::Settings& s) {
+    engine::ReachabilitySettings probe;
+    const engine::Endpoint at = engine::parseEndpoint(s.get(settings::reachabilityProbe));
+    if (at.ok) {
+        probe.host = at.host;
+        probe.port = at.port;
+    }
+    return probe;
+}
+
+} // namespace
+
+GameServices::GameServices(engine::Application& application) : app(application) {
+    engine::Runtime& rt = app.runtime();
+    const std::string profilePath =
+        app.options().profilePath.empty() ? engine::defaultProfilePath() : app.options().profilePath;
+    loaded = engine::loadSettings(settings::schema, engine::contentFile("settings.json"),
+                                  engine::userSettingsPath(profilePath), rt.log());
+    rt.provide<engine::Settings>(&loaded);
+    const engine::ReachabilitySettings probe = probeSettings(loaded);
+    app.setSystemsHook([probe](engine::Application& a, bool windowed) {
+        a.addSystem(std::make_unique<engine::WebServices>(a.runtime(), probe, !windowed));
+        applyOptions(a.runtime(), readOptions(&a.profile(), &a.runtime().log()));
+    });
+    addFocusPause(rt);
+    addGameScriptCommands(app.scriptCommands());
+}
+
+GameServices::~GameServices() {
+    app.runtime().provide<engine::Settings>(nullptr);
+}
+
+} // namespace game
