@@ -61,6 +61,8 @@ glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
     return (t2 - u) / (t2 - t1) * b1 + (u - t1) / (t2 - t1) * b2;
 }
 
+} // namespace
+
 // The sample at a distance along the loop, interpolated between the two samples around it.
 TrackSample sampleAt(const std::vector<TrackSample>& samples, float length, float distance) {
     distance = std::fmod(distance, length);
@@ -78,6 +80,8 @@ TrackSample sampleAt(const std::vector<TrackSample>& samples, float length, floa
     s.distance = distance;
     return s;
 }
+
+namespace {
 
 std::shared_ptr<engine::Material> material(const glm::vec4& colour) {
     return std::make_shared<engine::Material>(colour);

@@ -49,6 +49,8 @@ struct TrackSample {
     float distance = 0.0f; // along the loop from the first control point
 };
 std::vector<TrackSample> sampleCentreLine(const TrackLayout& layout, float spacing);
+// The centre line at a distance along a loop of that length (wrapped), between the two samples around it.
+TrackSample sampleAt(const std::vector<TrackSample>& samples, float length, float distance);
 
 struct BuiltTrack {
     bool ok = false;
