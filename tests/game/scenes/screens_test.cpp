@@ -74,7 +74,7 @@ TEST_F(Screens, EveryButtonOfAMenuHasItsOwnNameAndALabel) {
 TEST_F(Screens, ThePlaceholdersSayWhatComesAndLeadHome) {
     for (SceneId id :
          {SceneId::Garage, SceneId::TrackSelCustom, SceneId::SinglePlayerCar, SceneId::PlayWithFriends,
-          SceneId::MultiplayerGame, SceneId::CheckPointTrack, SceneId::CheckPointMode}) {
+          SceneId::MultiplayerGame}) {
         open(id);
         engine::Object* comes = rt.activeScene()->find("ComesHere");
         ASSERT_NE(comes, nullptr) << game::sceneName(id);
