@@ -7,13 +7,14 @@
 #include "engine/core/runtime.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/input/playerController.hpp"
-#include "game/race/raceMonitor.hpp"
+#include "game/vehicle/race_view.hpp"
 
 namespace game {
 
 const char* setAutopilot(engine::Runtime& runtime, bool on) {
     const engine::Scene* scene = runtime.activeScene();
-    const raceMonitor* monitor = scene ? scene->findObjectOfType<raceMonitor>() : nullptr;
+    // The race monitor or the career monitor: either places the player's car.
+    const RaceView* monitor = scene ? scene->findObjectOfType<RaceView>() : nullptr;
     engine::Object* car = monitor ? monitor->pCar : nullptr;
     if (!car) return "there is no player's car on this screen";
     auto* ai = car->getComponent<AiController>();

@@ -5,6 +5,7 @@
 
 #include "engine/app/arg_checks.hpp"
 #include "engine/app/stop_signals.hpp"
+#include "tools/sim/career_sim.hpp"
 #include "tools/sim/race_sim.hpp"
 
 namespace tools {
@@ -57,9 +58,10 @@ bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::stri
 int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     for (const std::string& a : args)
         if (a == "--help" || a == "-h") {
-            out << kSimUsage << "\n";
+            out << kSimUsage << "\n" << kCareerSimUsage << "\n";
             return 0;
         }
+    if (isCareerRun(args)) return runCareerSim(args, out, err);
     SimOptions options;
     std::string error;
     if (!parseSimArgs(args, options, error)) {
