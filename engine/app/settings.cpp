@@ -1,14 +1,13 @@
 // Settings: reading the two files, checking every value by its kind, one line per problem.
 #include "engine/app/settings.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/core/quoted.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/web/web_url.hpp"
 
 namespace engine {
@@ -19,114 +18,57 @@ using nlohmann::json;
 
 const std::string kEmpty;
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-// The host of an http(s) address, without user part, port or brackets.
-std::string_view hostOf(std::string_view url) {
-    const std::size_t start = url.find("://") + 3;
-    const std::size_t end = url.find_first_of("/?#", start);
-    std::string_view authority = url.substr(start, end == std::string_view::npos ? url.npos : end - start);
-    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
-        authority.remove_prefix(at + 1);
-    if (!authority.empty() && authority.front() == '[') {
-        const std::size_t close = authority.find(']');
-        return authority.substr(1, close == std::string_view::npos ? close : close - 1);
-    }
-    return authority.substr(0, authority.find(':'));
-}
-
-bool isThisMachine(std::string_view host) {
-    std::string h(host);
-    for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (h == "localhost" || h == "::1") return true;
-    // 127.x.y.z, written as an address: a name that merely starts so is somebody else's host.
-    if (h.rfind("127.", 0) != 0) return false;
-    int dots = 0;
-    for (char c : h) {
-        if (c == '.')
-            ++dots;
-        else if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return dots == 3;
-}
-
 bool isIdCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) ||
            std::string_view("-_.:/~@").find(c) != std::string_view::npos;
-}
-
-std::string inQuotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    out.append(text);
-    out.push_back('"');
-    return out;
 }
 
 std::string usedInstead(std::string_view value) {
     return value.empty() ? "the service stays off" : "using " + inQuotes(value);
 }
 
-const SettingSpec* specFor(std::span<const SettingSpec> schema, std::string_view key) {
-    for (const SettingSpec& s : schema)
+const SettingRule* ruleFor(std::span<const SettingRule> schema, std::string_view key) {
+    for (const SettingRule& s : schema)
         if (s.key == key) return &s;
     return nullptr;
 }
 
-// The file's top-level object, or null with the reason logged. A missing user file is normal.
+// The file's top-level object, or false with the reason logged. A missing user file is normal.
 bool readObject(const std::string& path, bool required, json& out, Log& log) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (required) log.warning("settings: " + path + ": cannot be read; every service stays off");
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = json::parse(text.str(), nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        log.warning("settings: " + path + ": not a JSON object of settings; " +
-                    (required ? std::string("every service stays off") : std::string("using the defaults")));
-        return false;
-    }
-    return true;
+    if (!required && !std::filesystem::exists(path)) return false;
+    JsonFile file(path);
+    if (file.load(out) && !out.is_object()) file.failFile("must hold one object of settings");
+    if (file.ok()) return true;
+    log.warning("settings: " + file.error() + "; " +
+                (required ? std::string("every service stays off") : std::string("using the defaults")));
+    return false;
 }
 
-// Takes the file's valid values into `into`; `fallback` names what stays when a value is refused.
-void apply(std::span<const SettingSpec> schema, const std::string& path, const json& file, bool isDefaults,
+// Takes the file's valid values into `into`; a refused one leaves what is there (the default, or off).
+// Each problem gets its own line, worded by the JSON field reader.
+void apply(std::span<const SettingRule> schema, const std::string& path, const json& values, bool isDefaults,
            Settings& into, Log& log) {
-    for (const SettingSpec& spec : schema) {
-        const std::string key(spec.key);
-        auto it = file.find(key);
-        const std::string& fallback = into.get(spec.key);
-        if (it == file.end()) {
-            if (isDefaults)
-                log.warning("settings: " + path + ": " + inQuotes(key) + " is missing; " +
-                            usedInstead(fallback));
-            continue;
+    for (const SettingRule& rule : schema) {
+        JsonFile file(path);
+        JsonObject top(file, values);
+        const json* v = top.find(rule.key, isDefaults ? Need::Required : Need::Optional);
+        if (v && !v->is_string()) {
+            top.expected(rule.key, "an address or id in quotes", *v);
+        } else if (v) {
+            const std::string value = v->get<std::string>();
+            if (const std::string wanted = settingExpectation(rule.kind, value); !wanted.empty())
+                top.expected(rule.key, wanted, *v);
+            else
+                into.set(rule.key, value);
         }
-        if (!it->is_string()) {
-            log.warning("settings: " + path + ": " + inQuotes(key) + " is " + it->dump() +
-                        ", not a text in quotes; " + usedInstead(fallback));
-            continue;
-        }
-        const std::string value = it->get<std::string>();
-        if (const std::string problem = settingProblem(spec.kind, value); !problem.empty()) {
-            log.warning("settings: " + path + ": " + inQuotes(key) + " is " + inQuotes(value) + ": " +
-                        problem + "; " + usedInstead(fallback));
-            continue;
-        }
-        into.set(spec.key, value);
+        if (!file.ok()) log.warning("settings: " + file.error() + "; " + usedInstead(into.get(rule.key)));
     }
-    for (auto it = file.begin(); it != file.end(); ++it)
-        if (!specFor(schema, it.key()))
-            log.warning("settings: " + path + ": " + inQuotes(it.key()) + " is no setting; ignored");
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!ruleFor(schema, it.key())) {
+            JsonFile file(path);
+            file.fail("", it.key(), "is no setting");
+            log.warning("settings: " + file.error() + "; ignored");
+        }
 }
 
 } // namespace
@@ -174,26 +116,23 @@ Endpoint parseEndpoint(std::string_view text) {
     return e;
 }
 
-std::string settingProblem(SettingKind kind, std::string_view value) {
+std::string settingExpectation(SettingKind kind, std::string_view value) {
     if (value.empty()) return {};
     switch (kind) {
     case SettingKind::WebAddress:
-        if (isHttpsUrl(value)) return {};
-        if (isWebUrl(value) && startsWithNoCase(value, "http://") && isThisMachine(hostOf(value))) return {};
-        return "must be an https address (plain http only to this machine)";
+        if (isHttpsUrl(value) || isLocalHttpUrl(value)) return {};
+        return "an https address (plain http only to this machine)";
     case SettingKind::Id:
-        if (value.size() > 128) return "must be an id of at most 128 characters";
-        for (char c : value)
-            if (!isIdCharacter(c)) return "must be an id of letters, digits and - _ . : / ~ @";
-        return {};
+        if (value.size() <= 128 && std::all_of(value.begin(), value.end(), isIdCharacter)) return {};
+        return "an id of at most 128 letters, digits and - _ . : / ~ @";
     case SettingKind::Endpoint:
         if (parseEndpoint(value).ok) return {};
-        return "must be host:port (a host name or address and a port from 1 to 65535)";
+        return "host:port, a host name or address and a port from 1 to 65535";
     }
     return {};
 }
 
-Settings loadSettings(std::span<const SettingSpec> schema, const std::string& defaultsPath,
+Settings loadSettings(std::span<const SettingRule> schema, const std::string& defaultsPath,
                       const std::string& userPath, Log& log) {
     Settings s;
     json file;

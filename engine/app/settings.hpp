@@ -18,7 +18,7 @@ enum class SettingKind {
     Endpoint,   // host:port of a server: a plain host name or address ([::1] for IPv6) and a port 1-65535
 };
 
-struct SettingSpec {
+struct SettingRule {
     std::string_view key;
     SettingKind kind;
 };
@@ -42,13 +42,14 @@ struct Endpoint {
 };
 Endpoint parseEndpoint(std::string_view text);
 
-// Why a value fails its kind's check ("must be an https address ..."), or "" when it passes.
-std::string settingProblem(SettingKind kind, std::string_view value);
+// What a value of the kind must be ("an https address ..."), or "" when this one passes.
+std::string settingExpectation(SettingKind kind, std::string_view value);
 
 // Reads the defaults file, then lays the user's file over it. Every key of the schema is expected in the
 // defaults file; the user's file may name any of them, or be missing. A missing or malformed setting
-// costs one line naming the file and the key, and the value used instead (the default, or off).
-Settings loadSettings(std::span<const SettingSpec> schema, const std::string& defaultsPath,
+// costs one line naming the file, the key, the value found and what was expected, and the value used
+// instead (the default, or off).
+Settings loadSettings(std::span<const SettingRule> schema, const std::string& defaultsPath,
                       const std::string& userPath, Log& log);
 
 // The user's settings file: settings.json in the folder of the profile.

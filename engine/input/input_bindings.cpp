@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "engine/core/quoted.hpp"
+
 namespace engine {
 
 namespace {
@@ -62,15 +64,6 @@ std::size_t at(Action a) {
     return static_cast<std::size_t>(a);
 }
 
-std::string quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    out.append(text);
-    out.push_back('"');
-    return out;
-}
-
 // Walks "Action:values|Action:values", calling take(action, values) for each part.
 template <class Take> bool eachPart(std::string_view line, std::string* error, Take take) {
     while (!line.empty()) {
@@ -81,11 +74,11 @@ template <class Take> bool eachPart(std::string_view line, std::string* error, T
         const std::size_t colon = part.find(':');
         Action action{};
         if (colon == std::string_view::npos || !actionFromName(part.substr(0, colon), action)) {
-            if (error) *error = quoted(part) + " names no action";
+            if (error) *error = inQuotes(part) + " names no action";
             return false;
         }
         if (!take(action, part.substr(colon + 1))) {
-            if (error) *error = quoted(part) + " names no key or button";
+            if (error) *error = inQuotes(part) + " names no key or button";
             return false;
         }
     }

@@ -35,7 +35,7 @@ void addPauseMenu(engine::Scene& scene, engine::Object& canvas, DrivingControls&
     pauseGame* pause = c.pause;
     engine::makeButton(
         menu.object(), rectAt(AnchorPreset::Center, {0, 50}, {320, 72}), "RESUME",
-        [pause] { pause->ResumeGame(); }, "Resume");
+        [pause] { pause->ResumeGame(); }, "ResumeGame");
     // A restart or the way home never leaves the clock frozen.
     engine::makeButton(
         menu.object(), rectAt(AnchorPreset::Center, {0, -40}, {320, 72}), "RESTART",
@@ -63,18 +63,18 @@ void addControlPanel(engine::Object& canvas, DrivingControls& c, playerControlle
                      engine::TextAnchor::MiddleCenter, "Title");
     engine::makeButton(
         panel.object(), rectAt(AnchorPreset::Center, {0, 40}, {400, 64}), "ARROW BUTTONS",
-        [pc] { pc->SelectArrowControl(); }, "ArrowControl");
+        [pc] { pc->SelectArrowControl(); }, "SelectArrowControl");
     engine::makeButton(
         panel.object(), rectAt(AnchorPreset::Center, {0, -40}, {400, 64}), "TILT (AUTO)",
-        [pc] { pc->SelectTiltAutoControl(); }, "TiltAutoControl");
+        [pc] { pc->SelectTiltAutoControl(); }, "SelectTiltAutoControl");
     engine::makeButton(
         panel.object(), rectAt(AnchorPreset::Center, {0, -120}, {400, 64}), "TILT (MANUAL)",
-        [pc] { pc->SelectTiltManualControl(); }, "TiltManualControl");
+        [pc] { pc->SelectTiltManualControl(); }, "SelectTiltManualControl");
     c.controlPanel = &panel.object();
     panel.object().setActive(false);
     c.controlsButton = &engine::makeButton(
                             canvas, rectAt(AnchorPreset::TopLeft, {120, -24}, {170, 64}), "CONTROLS",
-                            [pc] { pc->OpenControlPanel(); }, "OpenControls")
+                            [pc] { pc->OpenControlPanel(); }, "OpenControlPanel")
                             .object();
 }
 
@@ -117,7 +117,7 @@ DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
     pauseGame* pause = c.pause;
     c.pauseButton = &engine::makeButton(
                          canvas, rectAt(AnchorPreset::TopLeft, {24, -24}, {80, 64}), "II",
-                         [pause] { pause->pauseGameFunction(); }, "PauseButton")
+                         [pause] { pause->pauseGameFunction(); }, "pauseGameFunction")
                          .object();
     addControlPanel(canvas, c, controller);
     addStopButton(canvas, c);

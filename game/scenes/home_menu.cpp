@@ -56,7 +56,7 @@ musicPlayer* addMusic(engine::Scene& scene) {
 void addTopBar(engine::Object& canvas) {
     menu::heading(canvas, "KESTRUNE", {-420, -24}, 56, menu::gold, "Title");
 
-    engine::Panel& purse = engine::makePanel(canvas, rectAt(AnchorPreset::TopRight, {-30, -24}, {260, 64}),
+    engine::Panel& purse = engine::makePanel(canvas, rectAt(AnchorPreset::TopRight, {-20, -24}, {240, 64}),
                                              menu::card, "CoinPanel");
     purse.cornerRadius = 12.0f;
     engine::makeText(purse.object(), rectAt(AnchorPreset::Left, {16, 0}, {100, 44}), "COINS", 22, menu::dim,
@@ -66,10 +66,10 @@ void addTopBar(engine::Object& canvas) {
     coins.bold = true;
     purse.object().addComponent<coinManager>();
 
-    engine::makeText(canvas, rectAt(AnchorPreset::TopRight, {-300, -24}, {140, 64}), "YOUR NAME", 22,
+    engine::makeText(canvas, rectAt(AnchorPreset::TopRight, {-590, -24}, {150, 64}), "YOUR NAME", 22,
                      menu::dim, engine::TextAnchor::MiddleRight, "NameLabel");
     engine::InputField& name = engine::makeInputField(
-        canvas, rectAt(AnchorPreset::TopRight, {-450, -24}, {300, 64}), "your name", 26, "playerName");
+        canvas, rectAt(AnchorPreset::TopRight, {-280, -24}, {300, 64}), "your name", 26, "playerName");
     name.object().addComponent<PlayerNameField>();
 }
 
@@ -139,11 +139,11 @@ HomeMenuScreen buildHomeMenu(engine::Scene& scene) {
     const glm::vec2 icon{146, 64};
     float x = -535.0f;
     auto iconButton = [&](const char* label, const char* operation, std::function<void()> onClick) {
-        engine::Object* o =
-            &menu::button(all, AnchorPreset::Bottom, {x, 44}, icon, label, operation, std::move(onClick))
-                 .object();
+        engine::Button& b =
+            menu::button(all, AnchorPreset::Bottom, {x, 44}, icon, label, operation, std::move(onClick));
+        b.label()->fontSize = 18; // eight along the bottom edge, each label on one line
         x += 153.0f;
-        return o;
+        return &b.object();
     };
     NewUIHandler* h = &ui;
     iconButton("CONTROLS", "OpenControlPanel", [h] { h->OpenControlPanel(); });

@@ -108,7 +108,7 @@ engine::Button& addHelpPanel(engine::Scene& scene, CtrPanel*& help, engine::Obje
     engine::Object& holder = engine::makeGroup(c, engine::stretch(), "Pages").object();
     for (std::size_t i = 0; i < kHelpPages.size(); ++i) {
         engine::Object& page = engine::makeGroup(holder, engine::stretch(), kHelpPages[i].title).object();
-        engine::Text& t = menu::line(page, kHelpPages[i].text, {0, 10}, {720, 260}, 26, "Text");
+        engine::Text& t = menu::line(page, kHelpPages[i].text, {0, 10}, {600, 260}, 26, "Text");
         t.wrap = true;
         page.setActive(i == 0);
     }

@@ -67,11 +67,11 @@ void addCameraButtons(engine::Object& canvas, SmoothFollow& follow, RaceHud& hud
     SmoothFollow* f = &follow;
     hud.changeViewButton = &engine::makeButton(
                                 canvas, engine::rectAt(AnchorPreset::TopRight, {-24, -136}, {220, 56}),
-                                "VIEW  (C)", [f] { f->changeCamera(); }, "ChangeView")
+                                "VIEW  (C)", [f] { f->changeCamera(); }, "changeCamera")
                                 .object();
     hud.nextCarButton = &engine::makeButton(
                              canvas, engine::rectAt(AnchorPreset::TopRight, {-24, -200}, {220, 56}),
-                             "NEXT CAR  (N)", [f] { f->sufflePlayers(); }, "NextCar")
+                             "NEXT CAR  (N)", [f] { f->sufflePlayers(); }, "sufflePlayers")
                              .object();
 }
 

@@ -169,11 +169,11 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
     monitor.cashFourth = &hiddenText(p, "NO COINS THIS TIME", "CashFourth", 34, {1, 1, 1, 0.7f}, {0, 20});
     s.restartButton = &engine::makeButton(
                            p, rectAt(AnchorPreset::Center, {-160, -80}, {260, 72}), "RESTART",
-                           [m] { m->restartLevel(); }, "Restart")
+                           [m] { m->restartLevel(); }, "restartLevel")
                            .object();
     s.claimButton = &engine::makeButton(
                          p, rectAt(AnchorPreset::Center, {160, -80}, {260, 72}), "CLAIM +5000",
-                         [m] { m->ShowClaimAd(); }, "Claim")
+                         [m] { m->ShowClaimAd(); }, "ShowClaimAd")
                          .object();
     s.menuButton = &engine::makeButton(
                         p, rectAt(AnchorPreset::Center, {0, -170}, {260, 64}), "MENU",
@@ -194,7 +194,7 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
     bigText(notReady.object(), "The video is not ready yet.", "Text", 30, kWhite, {0, 50});
     engine::makeButton(
         notReady.object(), rectAt(AnchorPreset::Center, {0, -50}, {220, 64}), "CLOSE",
-        [m] { m->CloseNotReadyPanel(); }, "Close");
+        [m] { m->CloseNotReadyPanel(); }, "CloseNotReadyPanel");
     notReady.object().setActive(false);
     monitor.NotReadyPanel = &notReady.object();
     s.notReadyPanel = &notReady.object();

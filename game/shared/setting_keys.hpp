@@ -21,7 +21,7 @@ inline constexpr std::string_view roomServer = "roomServer"; // host:port of kes
 inline constexpr std::string_view reachabilityProbe =
     "reachabilityProbe"; // host:port the network check dials
 
-inline constexpr std::array<engine::SettingSpec, 10> schema = {{
+inline constexpr std::array<engine::SettingRule, 10> schema = {{
     {versionFile, engine::SettingKind::WebAddress},
     {storePage, engine::SettingKind::WebAddress},
     {developerPage, engine::SettingKind::WebAddress},

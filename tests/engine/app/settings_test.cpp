@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-constexpr std::array<SettingSpec, 3> kSchema = {{
+constexpr std::array<SettingRule, 3> kSchema = {{
     {"versionFile", SettingKind::WebAddress},
     {"gameId", SettingKind::Id},
     {"server", SettingKind::Endpoint},
@@ -78,13 +78,15 @@ TEST_F(SettingsFiles, RefusedValuesKeepTheDefaultWithOneLineEach) {
     EXPECT_EQ(s.get("server"), "rooms.example.org:7777");
     const std::vector<std::string> expected = {
         "settings: " + user +
-            ": \"versionFile\" is \"http://example.org/v.txt\": must be an https address (plain http only to "
-            "this "
-            "machine); using \"https://example.org/v.txt\"",
+            ": field \"versionFile\" must be an https address (plain http only to this machine), not "
+            "\"http://example.org/v.txt\"; using \"https://example.org/v.txt\"",
         "settings: " + user +
-            ": \"gameId\" is \"a b\": must be an id of letters, digits and - _ . : / ~ @; using \"house-1\"",
-        "settings: " + user + ": \"server\" is 7777, not a text in quotes; using \"rooms.example.org:7777\"",
-        "settings: " + user + ": \"colour\" is no setting; ignored",
+            ": field \"gameId\" must be an id of at most 128 letters, digits and - _ . : / ~ @, not \"a b\"; "
+            "using \"house-1\"",
+        "settings: " + user +
+            ": field \"server\" must be an address or id in quotes, not 7777; using "
+            "\"rooms.example.org:7777\"",
+        "settings: " + user + ": field \"colour\" is no setting; ignored",
     };
     EXPECT_EQ(lines(), expected);
 }
@@ -94,7 +96,14 @@ TEST_F(SettingsFiles, BrokenFilesAreNamedAndNeverStopTheGame) {
     Settings s = load();
     EXPECT_EQ(s.get("gameId"), "house-1");
     ASSERT_EQ(lines().size(), 1u);
-    EXPECT_EQ(lines()[0], "settings: " + user + ": not a JSON object of settings; using the defaults");
+    EXPECT_EQ(lines()[0].rfind("settings: " + user + ": not valid JSON (", 0), 0u) << lines()[0];
+    EXPECT_NE(lines()[0].find("; using the defaults"), std::string::npos) << lines()[0];
+
+    sink->clear();
+    write(user, "[1, 2]");
+    s = load();
+    EXPECT_EQ(lines(), std::vector<std::string>{"settings: " + user +
+                                                ": must hold one object of settings; using the defaults"});
 
     sink->clear();
     write(defaults, R"({"versionFile": "file:///etc/passwd", "gameId": "house-1"})");
@@ -104,9 +113,9 @@ TEST_F(SettingsFiles, BrokenFilesAreNamedAndNeverStopTheGame) {
     EXPECT_EQ(s.get("server"), "");
     const std::vector<std::string> expected = {
         "settings: " + defaults +
-            ": \"versionFile\" is \"file:///etc/passwd\": must be an https address (plain http only to this "
-            "machine); the service stays off",
-        "settings: " + defaults + ": \"server\" is missing; the service stays off",
+            ": field \"versionFile\" must be an https address (plain http only to this machine), not "
+            "\"file:///etc/passwd\"; the service stays off",
+        "settings: " + defaults + ": field \"server\" is missing; the service stays off",
     };
     EXPECT_EQ(lines(), expected);
 
@@ -114,8 +123,9 @@ TEST_F(SettingsFiles, BrokenFilesAreNamedAndNeverStopTheGame) {
     std::filesystem::remove(defaults);
     s = load();
     EXPECT_EQ(s.get("gameId"), "");
-    EXPECT_EQ(lines(), std::vector<std::string>{"settings: " + defaults +
-                                                ": cannot be read; every service stays off"});
+    EXPECT_EQ(lines(),
+              std::vector<std::string>{"settings: " + defaults +
+                                       ": cannot be read (missing or not a file); every service stays off"});
 }
 
 TEST(SettingChecks, EachKindByExample) {
@@ -144,7 +154,7 @@ TEST(SettingChecks, EachKindByExample) {
         {SettingKind::Endpoint, "user@host:80", false},
         {SettingKind::Endpoint, "::1:80", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(settingProblem(c.kind, c.value).empty(), c.ok) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(settingExpectation(c.kind, c.value).empty(), c.ok) << c.value;
     const Endpoint e = parseEndpoint("[::1]:443");
     EXPECT_TRUE(e.ok);
     EXPECT_EQ(e.host, "::1");

@@ -125,21 +125,24 @@ TEST_F(Loaders, TheFixedExitsLoadTheirScenes) {
 
 TEST_F(Loaders, TheTrackExitsWorkOnlyFromTheirOwnScene) {
     struct Case {
-        void (game::AllScreenLoaders::*exit)();
+        void (*leave)(game::AllScreenLoaders&);
         SceneId from, to;
     };
     const Case cases[] = {
-        {&game::AllScreenLoaders::TrackSinglePlayer, SceneId::SinglePlayerCar, SceneId::SinglePlayerTrack},
-        {&game::AllScreenLoaders::TrackMultiPlayer, SceneId::MultiplayerGame, SceneId::TrackSelCustom},
-        {&game::AllScreenLoaders::TrackCustomeRoom, SceneId::PlayWithFriends, SceneId::TrackSelCustom},
+        {[](game::AllScreenLoaders& l) { l.TrackSinglePlayer(); }, SceneId::SinglePlayerCar,
+         SceneId::SinglePlayerTrack},
+        {[](game::AllScreenLoaders& l) { l.TrackMultiPlayer(); }, SceneId::MultiplayerGame,
+         SceneId::TrackSelCustom},
+        {[](game::AllScreenLoaders& l) { l.TrackCustomeRoom(); }, SceneId::PlayWithFriends,
+         SceneId::TrackSelCustom},
     };
     for (const Case& c : cases) {
         open(SceneId::HomeMenu);
-        (loaders->*c.exit)();
+        c.leave(*loaders);
         frame();
         EXPECT_EQ(rt.activeSceneIndex(), game::sceneIndex(SceneId::HomeMenu)) << "nothing elsewhere";
         open(c.from);
-        (loaders->*c.exit)();
+        c.leave(*loaders);
         frame();
         EXPECT_EQ(rt.activeSceneIndex(), game::sceneIndex(c.to));
     }

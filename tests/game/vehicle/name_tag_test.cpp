@@ -91,7 +91,7 @@ TEST_F(QuickRaceFixture, TheRaceScreenHandsTheControlsToThePlayersCar) {
     EXPECT_NE(built.screen->pauseButton, nullptr);
     EXPECT_NE(built.screen->pauseMenu, nullptr);
     EXPECT_FALSE(built.screen->gameoverPanel->activeSelf());
-    EXPECT_NE(scene().find("ChangeView"), nullptr);
+    EXPECT_NE(scene().find("changeCamera"), nullptr);
 }
 
 TEST_F(QuickRaceFixture, TheResultRowsShowTheRankedNames) {
