@@ -129,6 +129,7 @@ CareerSimReport runCareerLevel(const CareerSimOptions& options) {
     const float left = *monitor.levelTime(n);
     report.timeUsed = report.passed ? report.timeLimit - left : report.timeLimit;
     report.reward = profile->getInt(game::keys::coins) - coins;
+    report.recorded = profile->getInt(game::keys::levelPassed[static_cast<std::size_t>(n)]) == 1;
     report.frames = rt.time().frameCount;
     rt.unloadScenes();
     report.ok = true;

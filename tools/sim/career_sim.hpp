@@ -25,6 +25,7 @@ struct CareerSimReport {
     double timeUsed = 0.0;    // seconds of the level's clock until the pass; the whole limit on a fail
     double timeLimit = 0.0;   // seconds
     int reward = 0;           // coins the pass paid
+    bool recorded = false;    // the level's pass key reads 1 afterwards
     std::uint64_t frames = 0;
 };
 
