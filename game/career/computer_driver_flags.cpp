@@ -15,6 +15,18 @@ void ComputerDriverFlags::awake() {
 
 void ComputerDriverFlags::update() {
     const bool computer = monitor && monitor->pCar && drivenBy(*monitor->pCar, DriverKind::Computer);
+    const bool ended = wasLive && !CheckPointMonitor::racing;
+    wasLive = CheckPointMonitor::racing;
+    if (computer && ended) {
+        // Without a race the computer gives no input and its last throttle would stay on the wheels; the
+        // player's controller holds the throttle shut once a run is over.
+        if (CarDriver* ai = driverOf(*monitor->pCar, DriverKind::Computer)) ai->setEnabled(false);
+        if (CarDriver* pc = driverOf(*monitor->pCar, DriverKind::Player)) pc->setEnabled(true);
+        raceMonitor::racing = savedRacing;
+        raceMonitor::totallaps = savedLaps;
+        lent = false;
+        return;
+    }
     if (computer) {
         raceMonitor::racing = CheckPointMonitor::racing;
         raceMonitor::totallaps = CheckPointMonitor::totallaps;

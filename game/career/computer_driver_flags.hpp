@@ -1,5 +1,6 @@
 // ComputerDriverFlags: the computer driver reads only the race's flags; while it drives the player's car in
-// a career level, the level's own flags stand in for them.
+// a career level, the level's own flags stand in for them, and when the run ends the player gets the car
+// back.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,8 @@ public:
 private:
     bool savedRacing = false;
     std::int32_t savedLaps = 1;
-    bool lent = false; // the race flags carry the level's now
+    bool lent = false;    // the race flags carry the level's now
+    bool wasLive = false; // the level's run was live last frame
 };
 
 } // namespace game

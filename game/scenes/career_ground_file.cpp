@@ -23,7 +23,7 @@ std::string folderOf(const std::string& path) {
 }
 
 void readTracks(JsonObject& top, const std::string& fileName, CareerGroundFile& out) {
-    const json* tracks = top.list("tracks", Need::Required, 2);
+    const json* tracks = top.list("tracks");
     if (!tracks) return;
     if (tracks->size() != 2) return top.fail("tracks", "must list exactly 2 layouts, not " +
                                                            std::to_string(tracks->size()));
@@ -40,7 +40,7 @@ void readTracks(JsonObject& top, const std::string& fileName, CareerGroundFile& 
 }
 
 void readStartPoints(JsonObject& top, CareerGroundFile& out) {
-    const json* points = top.list("startPoints", Need::Required, 2);
+    const json* points = top.list("startPoints");
     if (!points) return;
     if (points->size() != 2)
         return top.fail("startPoints", "must list exactly 2 start points, not " + std::to_string(points->size()));
@@ -74,7 +74,7 @@ void readLevel(JsonObject& level, CareerLevelRoute& out) {
 }
 
 void readLevels(JsonObject& top, CareerGroundFile& out) {
-    const json* levels = top.list("levels", Need::Required, career::levelCount);
+    const json* levels = top.list("levels");
     if (!levels) return;
     if (levels->size() != career::levelCount)
         return top.fail("levels", "must list exactly 10 levels, not " + std::to_string(levels->size()));

@@ -25,6 +25,22 @@ TEST(CareerSim, TheComputerDriverPassesEveryLevelInTimeIsPaidAndRecordsThePass) 
     }
 }
 
+// A car-gated level is opened by owning its car, so its owner's computer driver must make it too.
+TEST(CareerSim, EachCarGatedLevelIsPassedInTheCarThatOpensIt) {
+    const struct {
+        int level;
+        int car;
+    } gates[] = {{3, 3}, {5, 4}, {7, 10}, {9, 16}}; // peyote, pecador, cavalcade, phoenix
+    for (const auto& g : gates) {
+        tools::CareerSimOptions o;
+        o.level = g.level;
+        o.car = g.car;
+        const tools::CareerSimReport r = tools::runCareerLevel(o);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.passed) << tools::careerReportJson(r);
+    }
+}
+
 TEST(CareerSim, HalfThrottleFailsEveryLevel) {
     for (int level = 1; level <= 10; ++level) {
         tools::CareerSimOptions o;
