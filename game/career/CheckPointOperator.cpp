@@ -1,12 +1,12 @@
 // CheckPointOperator: gathering the level's checkpoints each frame and counting entries in order.
 #include "game/career/CheckPointOperator.hpp"
 
-#include <charconv>
 #include <string_view>
 
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "game/race/checkpointManager.hpp"
 
 namespace game {
 
@@ -24,10 +24,8 @@ void CheckPointOperator::update() {
 void CheckPointOperator::onTriggerEnter(const engine::Contact& contact) {
     engine::Object* entering = contact.other;
     if (!entering || entering->tag != "playercar") return;
-    const std::string_view name = entering->name;
     int k = 0;
-    auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), k);
-    if (name.empty() || error != std::errc() || end != name.data() + name.size() || k != nextCheckPoint) return;
+    if (!parseCheckpointNumber(entering->name, k) || k != nextCheckPoint) return;
     lastCheckpoint = entering;
     checkPoint = k;
     timeEntered = static_cast<float>(time().time);

@@ -7,17 +7,14 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/physics/colliders.hpp"
-#include "engine/render/material.hpp"
-#include "engine/render/mesh_builders.hpp"
-#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/light.hpp"
+#include "game/scenes/race_world.hpp"
 #include "game/scenes/race_world_scenery.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr float kGroundMargin = 120.0f;
 constexpr float kRouteClearance = 80.0f; // metres a finish keeps clear of its own start, once round the loop
 
 // A career track is driven from a start point to a level's finish: the race's numbered checkpoints (which
@@ -27,20 +24,6 @@ void dropRaceParts(const BuiltTrack& built) {
     if (built.circuitObject) built.circuitObject->setActive(false);
     if (engine::Object* grid = built.root->findChild("Grid")) grid->setActive(false);
     if (engine::Object* line = built.root->findChild("StartLine")) line->setActive(false);
-}
-
-void addGround(engine::Scene& scene, engine::Object& root, const glm::vec3& lo, const glm::vec3& hi, float y,
-               bool look) {
-    const glm::vec2 size(hi.x - lo.x + 2.0f * kGroundMargin, hi.z - lo.z + 2.0f * kGroundMargin);
-    engine::Object& ground = scene.createObject("Ground", &root);
-    ground.transform.setLocalPosition(glm::vec3(0.5f * (lo.x + hi.x), y, 0.5f * (lo.z + hi.z)));
-    auto& box = ground.addComponent<engine::BoxCollider>();
-    box.size = glm::vec3(size.x, 2.0f, size.y);
-    box.center = glm::vec3(0.0f, -1.0f, 0.0f);
-    if (!look) return;
-    auto mesh = std::make_shared<const engine::Mesh>(engine::makePlane(size.x, size.y, glm::vec4(1.0f), 16));
-    ground.addComponent<engine::MeshRenderer>(
-        mesh, std::make_shared<engine::Material>(glm::vec4(0.36f, 0.52f, 0.27f, 1.0f)));
 }
 
 } // namespace
@@ -99,6 +82,11 @@ CareerGround buildCareerGround(engine::Scene& scene, const CareerGroundFile& fil
             addCircuitScenery(scene, *built.root, road, file.scenery[t], file.groundY);
     }
     addGround(scene, root, lo, hi, file.groundY, look);
+    if (look) {
+        engine::Object& sun = scene.createObject("Sun", &root);
+        sun.transform.setEulerAngles({48.0f, -30.0f, 0.0f});
+        sun.addComponent<engine::Light>();
+    }
 
     for (std::size_t i = 0; i < 2; ++i) {
         engine::Object& at = scene.createObject("SpawnPosition" + std::to_string(i + 1), &root);

@@ -51,7 +51,7 @@ struct CareerGround {
 };
 
 // Builds the ground from a file read already (its problem, if any, is the result's); `look` adds the
-// scenery beside the roads, nothing of which collides.
+// scenery beside the roads, nothing of which collides, and the sun.
 CareerGround buildCareerGround(engine::Scene& scene, const CareerGroundFile& file, bool look = true);
 
 // The objects of one level along its route, under `group` (used by buildCareerGround).

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/data/json_reader.hpp"
+#include "engine/data/text_file.hpp"
 #include "game/scenes/content_file.hpp"
 
 namespace game {
@@ -86,9 +87,7 @@ void readLevels(JsonObject& top, CareerGroundFile& out) {
     }
 }
 
-CareerGroundFile readCareerGround(engine::JsonFile& file, const json& doc) {
-    CareerGroundFile out;
-    out.name = file.name();
+void readCareerGround(engine::JsonFile& file, const json& doc, CareerGroundFile& out) {
     if (!doc.is_object()) file.failFile("must hold an object with the career's tracks and levels");
     JsonObject top(file, doc);
     readTracks(top, file.name(), out);
@@ -99,9 +98,6 @@ CareerGroundFile readCareerGround(engine::JsonFile& file, const json& doc) {
     if (std::optional<JsonObject> driver = top.section("computerDriver", Need::Optional))
         driver->number("lookAhead", out.computerLookAhead, NumberRange::between(2.0, 200.0), Need::Optional);
     readLevels(top, out);
-    out.error = file.error();
-    out.ok = file.ok();
-    return out;
 }
 
 } // namespace
@@ -109,15 +105,20 @@ CareerGroundFile readCareerGround(engine::JsonFile& file, const json& doc) {
 CareerGroundFile parseCareerGroundFile(std::string_view text, const std::string& fileName) {
     engine::JsonFile file(fileName);
     json doc;
-    file.parse(text, doc); // a file that did not parse reads as nothing, and its problem is the result's
-    return readCareerGround(file, doc);
+    CareerGroundFile out;
+    out.name = fileName;
+    // A file that did not parse reads as nothing, and its problem is the result's.
+    if (file.parse(text, doc)) readCareerGround(file, doc, out);
+    out.error = file.error();
+    out.ok = file.ok();
+    return out;
 }
 
 CareerGroundFile loadCareerGroundFile(const std::string& path) {
-    engine::JsonFile file(path);
-    json doc;
-    file.load(doc);
-    return readCareerGround(file, doc);
+    CareerGroundFile unread;
+    const std::optional<std::string> text = engine::readTextFile(path, unread.error);
+    if (!text) return unread;
+    return parseCareerGroundFile(*text, path);
 }
 
 std::string defaultCareerGroundPath() {

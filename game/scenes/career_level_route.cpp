@@ -159,35 +159,31 @@ void addTriggers(const Placer& p, engine::Object& group, const CareerLevelRoute&
     const auto flags = finishPair(p, group, data.finish, "FinishFlag", true);
     const auto lamps = finishPair(p, group, data.finish, "FinishLamp", false);
 
-    engine::Object& start = p.at("RouteStart", group, kStartSwitch);
-    p.trigger(start, kStartSwitch);
-    auto& on1 = start.addComponent<wayPoint_Collider_On1>();
-    on1.collidersCubes1 = firstCubes.first;
-    on1.colliderCubes2 = firstCubes.second;
-
-    engine::Object& middle = p.at("RouteMiddle", group, half);
-    p.trigger(middle, half);
-    auto& off1 = middle.addComponent<wayPoint_Collider_off1>();
-    off1.collidersCubes1 = firstCubes.first;
-    off1.colliderCubes2 = firstCubes.second;
-    auto& on2 = middle.addComponent<wayPoint_Collider_on2>();
-    on2.cubeCollider1 = secondCubes.first;
-    on2.cubeCollider2 = secondCubes.second;
-
-    engine::Object& end = p.at("RouteEnd", group, endAt);
-    p.trigger(end, endAt);
-    auto& off2 = end.addComponent<wayPoint_Collider_off2>();
-    off2.cubeCollider1 = secondCubes.first;
-    off2.cubeCollider2 = secondCubes.second;
-    off2.FinishImage = flags.first;
-    off2.FinishImage2 = flags.second;
-
-    const float lightsAt = std::max(0.0f, data.finish - kLightsBefore);
-    engine::Object& lights = p.at("FinishLights", group, lightsAt);
-    p.trigger(lights, lightsAt);
-    auto& text = lights.addComponent<TextScript>();
-    text.FinishImage = lamps.first;
-    text.FinishImage2 = lamps.second;
+    using Pair = std::pair<engine::Object*, engine::Object*>;
+    // A switch over the whole road, and the two objects a component of it acts on.
+    const auto switchAt = [&](const char* name, float d) -> engine::Object& {
+        engine::Object& o = p.at(name, group, d);
+        p.trigger(o, d);
+        return o;
+    };
+    const auto both = []<class T>(T& component, engine::Object* T::*a, engine::Object* T::*b, const Pair& to) {
+        component.*a = to.first;
+        component.*b = to.second;
+    };
+    using On1 = wayPoint_Collider_On1;
+    using Off1 = wayPoint_Collider_off1;
+    using On2 = wayPoint_Collider_on2;
+    using Off2 = wayPoint_Collider_off2;
+    engine::Object& start = switchAt("RouteStart", kStartSwitch);
+    both(start.addComponent<On1>(), &On1::collidersCubes1, &On1::colliderCubes2, firstCubes);
+    engine::Object& middle = switchAt("RouteMiddle", half);
+    both(middle.addComponent<Off1>(), &Off1::collidersCubes1, &Off1::colliderCubes2, firstCubes);
+    both(middle.addComponent<On2>(), &On2::cubeCollider1, &On2::cubeCollider2, secondCubes);
+    auto& off2 = switchAt("RouteEnd", endAt).addComponent<Off2>();
+    both(off2, &Off2::cubeCollider1, &Off2::cubeCollider2, secondCubes);
+    both(off2, &Off2::FinishImage, &Off2::FinishImage2, flags);
+    auto& lights = switchAt("FinishLights", std::max(0.0f, data.finish - kLightsBefore)).addComponent<TextScript>();
+    both(lights, &TextScript::FinishImage, &TextScript::FinishImage2, lamps);
 
     // The sign stands beside the road; its trigger reaches back over it.
     const float signAcross = 0.5f * p.widthAt(half + 4.0f) + 3.0f;

@@ -3,14 +3,11 @@
 
 #include <array>
 
-#include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/light.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/store/profile.hpp"
-#include "engine/ui/ui_builders.hpp"
 #include "game/career/CheckPointMonitor.hpp"
 #include "game/career/LevelPassOrFailScript.hpp"
 #include "game/career/computer_driver_flags.hpp"
@@ -19,16 +16,13 @@
 #include "game/scenes/car_template.hpp"
 #include "game/scenes/career_guide.hpp"
 #include "game/scenes/checkpoint_mode_screen.hpp"
+#include "game/scenes/refused_screen.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
-#include "game/shell/SceneChanger.hpp"
 
 namespace game {
 
 namespace {
-
-using engine::AnchorPreset;
-using engine::rectAt;
 
 void wireGround(CheckPointMonitor& monitor, const CareerGround& ground) {
     for (const CareerLevelObjects& level : ground.levels) monitor.Levels.push_back(level.group);
@@ -87,23 +81,12 @@ CareerGuide& addGuide(engine::Scene& scene, CheckPointMonitor& monitor, const Ca
 CheckPointModeResult buildCheckPointMode(engine::Scene& scene, const CheckPointModeOptions& options) {
     CheckPointModeResult r;
     CarCatalog catalog = loadCarCatalog(options.carsPath.empty() ? defaultCarCatalogPath() : options.carsPath);
-    if (!catalog.ok) {
-        r.error = catalog.error;
-        return r;
-    }
     const CareerGroundFile file =
         loadCareerGroundFile(options.groundPath.empty() ? defaultCareerGroundPath() : options.groundPath);
-    if (!file.ok) {
-        r.error = file.error;
-        return r;
-    }
-    engine::Runtime& rt = scene.runtime();
-    rt.time().fixedDeltaTime = engine::kPhysicsStep;
+    r.error = catalog.ok ? file.error : catalog.error;
+    if (!catalog.ok || !file.ok) return r;
+    scene.runtime().time().fixedDeltaTime = engine::kPhysicsStep;
     scene.system<engine::PhysicsWorld>();
-
-    engine::Object& camera = scene.createObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.addComponent<engine::Camera>();
 
     // The monitor and the screen come early: the monitor looks its two texts up by name every frame.
     auto& monitor = scene.createObject("CheckPointMonitor").addComponent<CheckPointMonitor>();
@@ -115,11 +98,6 @@ CheckPointModeResult buildCheckPointMode(engine::Scene& scene, const CheckPointM
     if (!r.ground.ok) {
         r.error = r.ground.error;
         return r;
-    }
-    if (options.look) {
-        engine::Object& sun = scene.createObject("Sun");
-        sun.transform.setEulerAngles({50.0f, -35.0f, 0.0f});
-        sun.addComponent<engine::Light>();
     }
     r.cars = std::make_shared<const std::vector<CarModel>>(std::move(catalog.cars));
     // The computer driver's tuning for this ground, for when it takes the player's car over.
@@ -135,17 +113,7 @@ CheckPointModeResult buildCheckPointMode(engine::Scene& scene, const CheckPointM
 
 void buildCheckPointModeScene(engine::Scene& scene) {
     const CheckPointModeResult r = buildCheckPointMode(scene);
-    if (r.ok) return;
-    scene.runtime().log().error("CheckPointMode refused: " + r.error);
-    engine::Object& canvas = engine::makeCanvas(scene, "Refused", 30).object();
-    engine::makePanel(canvas, engine::stretch(), {0.05f, 0.06f, 0.09f, 1.0f}, "Background");
-    engine::makeText(canvas, rectAt(AnchorPreset::Center, {0, 60}, {1100, 200}),
-                     "This level cannot start:\n" + r.error, 26, glm::vec4(1.0f), engine::TextAnchor::MiddleCenter,
-                     "Reason");
-    SceneChanger* changer = &scene.createObject("Loaders").addComponent<SceneChanger>();
-    engine::makeButton(
-        canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME", [changer] { changer->changeScene(); },
-        "changeScene");
+    if (!r.ok) showRefused(scene, "This level cannot start:", r.error);
 }
 
 } // namespace game

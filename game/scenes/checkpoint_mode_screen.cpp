@@ -29,9 +29,9 @@ namespace {
 using engine::AnchorPreset;
 using engine::rectAt;
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kDim{1.0f, 1.0f, 1.0f, 0.7f};
-const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
+const glm::vec4& kWhite = menu::white;
+const glm::vec4& kDim = menu::dim;
+const glm::vec4& kGold = menu::gold;
 const glm::vec4 kGreen{0.45f, 1.0f, 0.5f, 1.0f};
 const glm::vec4 kRed{1.0f, 0.4f, 0.35f, 1.0f};
 const glm::vec4 kShade{0.03f, 0.04f, 0.07f, 0.82f};

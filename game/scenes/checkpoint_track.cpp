@@ -8,7 +8,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
@@ -22,10 +21,10 @@
 #include "game/career/level_best_time.hpp"
 #include "game/scenes/career_ground_file.hpp"
 #include "game/scenes/menu_screen.hpp"
+#include "game/scenes/refused_screen.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/shell/EscapeBack.hpp"
-#include "game/shell/SceneChanger.hpp"
 #include "game/shell/loadingScript.hpp"
 
 namespace game {
@@ -322,13 +321,7 @@ CheckPointTrackResult buildCheckPointTrack(engine::Scene& scene, const std::stri
 
 void buildCheckPointTrackScene(engine::Scene& scene) {
     const CheckPointTrackResult r = buildCheckPointTrack(scene);
-    if (r.ok) return;
-    scene.runtime().log().error("CheckPointTrack refused: " + r.error);
-    engine::Canvas& canvas = menu::screen(scene, "Canvas");
-    menu::line(canvas.object(), "The career cannot be shown:\n" + r.error, {0, 60}, {1100, 200}, 26, "Reason");
-    SceneChanger* changer = &scene.createObject("Loaders").addComponent<SceneChanger>();
-    menu::button(canvas.object(), AnchorPreset::Center, {0, -120}, {320, 72}, "HOME", "changeScene",
-                 [changer] { changer->changeScene(); });
+    if (!r.ok) showRefused(scene, "The career cannot be shown:", r.error);
 }
 
 } // namespace game

@@ -60,6 +60,9 @@ struct RaceWorldFile {
     float brakeBefore = 30.0f, brakeLength = 24.0f, brakeHeight = 4.0f;
 };
 RaceWorldFile loadRaceWorldFile(const std::string& path);
+// The flat safety ground under roads that span lo to hi (with a margin), its top at y; `look` draws it.
+engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const glm::vec3& lo, const glm::vec3& hi,
+                          float y, bool look);
 std::string defaultRaceWorldPath();
 
 // Builds the world under one root "RaceWorld". Circuit 0 and 1's groups are what the race monitor's

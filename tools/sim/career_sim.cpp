@@ -2,14 +2,13 @@
 // driver once it is placed.
 #include "tools/sim/career_sim.hpp"
 
-#include <charconv>
+#include "tools/sim/sim_run.hpp"
+
 #include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string_view>
 
-#include "engine/app/arg_checks.hpp"
-#include "engine/app/stop_signals.hpp"
 #include "engine/audio/sound_bank.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -47,12 +46,6 @@ struct SharedCareerState {
         game::SmoothFollow::playerCar = nullptr;
     }
 };
-
-template <class T> bool readNumber(std::string_view text, T& value) {
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 // The computer driver takes the car the monitor placed, with its torque cut to the throttle asked for.
 void handToComputer(engine::Object& car, float throttle) {
@@ -154,56 +147,18 @@ bool isCareerRun(const std::vector<std::string>& args) {
 }
 
 bool parseCareerSimArgs(const std::vector<std::string>& args, CareerSimOptions& o, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        if (flag != "--level" && flag != "--seed" && flag != "--car" && flag != "--throttle") {
-            error = "unknown argument \"" + flag + "\"";
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = flag + " needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
-        bool good = false;
-        if (flag == "--level") good = readNumber(value, o.level) && game::career::isLevel(o.level - 1);
-        if (flag == "--car") good = readNumber(value, o.car) && o.car >= 0;
-        if (flag == "--throttle") {
-            // Whole text as a number: from_chars reads floats without the locale's say.
-            good = readNumber(value, o.throttle) && o.throttle > 0.0f && o.throttle <= 1.0f;
-        }
-        if (flag == "--seed") {
-            const auto seed = engine::parseSeed(value); // the game's own reading: both take the same seeds
-            good = seed.has_value();
-            o.seed = seed.value_or(o.seed);
-        }
-        if (!good) {
-            error = flag + " cannot be \"" + value + "\"";
-            return false;
-        }
-    }
-    return true;
+    const auto read = [&o](std::string_view flag, const std::string& value) {
+        if (flag == "--level") return readNumber(value, o.level) && game::career::isLevel(o.level - 1);
+        if (flag == "--car") return readNumber(value, o.car) && o.car >= 0;
+        // The whole text as a number: from_chars reads floats without the locale's say.
+        if (flag == "--throttle") return readNumber(value, o.throttle) && o.throttle > 0.0f && o.throttle <= 1.0f;
+        return readSeed(value, o.seed);
+    };
+    return readFlagPairs(args, {"--level", "--seed", "--car", "--throttle"}, read, error);
 }
 
 int runCareerSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CareerSimOptions options;
-    std::string error;
-    if (!parseCareerSimArgs(args, options, error)) {
-        err << kCareerSimUsage << "\nerror: " << error << "\n";
-        return 2;
-    }
-    engine::StopSignals signals;
-    const CareerSimReport report = runCareerLevel(options);
-    if (const int signal = engine::stopSignal()) {
-        err << "kestrune sim: stopped by " << engine::stopSignalName(signal) << "\n";
-        return engine::stoppedExitCode(signal);
-    }
-    if (!report.ok) {
-        err << "kestrune sim: " << report.error << "\n";
-        return 1;
-    }
-    out << careerReportJson(report) << "\n";
-    return 0;
+    return runSimCommand(args, kCareerSimUsage, parseCareerSimArgs, runCareerLevel, careerReportJson, out, err);
 }
 
 } // namespace tools

@@ -58,7 +58,8 @@ TEST_F(Ground, TheShippedGroundBuildsTenRoutesThatGrowAndDiffer) {
         float along = -1.0f;
         for (std::size_t k = 0; k < level.checkpoints.size(); ++k) {
             const engine::Object& cp = *level.checkpoints[k];
-            EXPECT_EQ(cp.name, (k < 10 ? "0" : "") + std::to_string(k));
+            const std::string number = std::to_string(k);
+            EXPECT_EQ(cp.name, k < 10 ? "0" + number : number);
             EXPECT_EQ(cp.tag, "CheckpointLvl");
             EXPECT_TRUE(cp.getComponent<engine::BoxCollider>()->isTrigger);
             EXPECT_GT(data.checkpoints[k], along);
