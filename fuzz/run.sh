@@ -6,8 +6,14 @@ seconds=${FUZZ_SECONDS:-60}
 out=${FUZZ_BUILD:-build-fuzz}
 cmake -S fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" -j "${JOBS:-4}"
-mkdir -p "$out/corpus/rooms" "$out/findings"
+mkdir -p "$out/corpus/rooms" "$out/corpus/content" "$out/findings"
 "$out/make_seeds" "$out/corpus/rooms"
 echo "== fuzz_rooms for ${seconds}s"
 "$out/fuzz_rooms" "$out/corpus/rooms" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$out/findings/" 2>&1 | tail -n 25
+
+# Content seeds: the shipped files and the refused files kept from earlier findings (as the smoke test reads).
+cp content/*.json content/tracks/*.json tests/game/scenes/refused_content/*.json "$out/corpus/content/"
+echo "== fuzz_content for ${seconds}s"
+"$out/fuzz_content" "$out/corpus/content" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$out/findings/content-" 2>&1 | tail -n 25

@@ -1,5 +1,6 @@
 // One frame of the home menu (music, coin display, prompt rule, key navigation, UI layout) with its heap
-// allocations, and a headless boot from the first splash to the home menu.
+// allocations, a headless boot from the first splash to the home menu, and the showroom: opening it (19
+// car templates), a frame of it, and a browse to the next car.
 #include <benchmark/benchmark.h>
 
 #include "bench/common/alloc_counter.hpp"
@@ -10,7 +11,9 @@
 #include "engine/input/input.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/garage/changeCar.hpp"
 #include "game/scenes/scene_table.hpp"
+#include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 
 namespace {
@@ -37,14 +40,19 @@ struct Game {
     ~Game() { rt.unloadScenes(); }
 };
 
-void BM_HomeMenuFrame(benchmark::State& state) {
-    Game g;
-    g.rt.loadSceneImmediately(game::sceneIndex(game::SceneId::HomeMenu));
+// Frames of the open screen once its starts and first layouts are done, with the heap allocations of each.
+void timeFrames(benchmark::State& state, Game& g) {
     for (int i = 0; i < 30; ++i) g.rt.frame(1.0f / 60.0f);
     const long long before = bench::allocations.load();
     for (auto _ : state) g.rt.frame(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_HomeMenuFrame(benchmark::State& state) {
+    Game g;
+    g.rt.loadSceneImmediately(game::sceneIndex(game::SceneId::HomeMenu));
+    timeFrames(state, g);
 }
 BENCHMARK(BM_HomeMenuFrame);
 
@@ -62,6 +70,48 @@ void BM_BootToHomeMenu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BootToHomeMenu)->Unit(benchmark::kMillisecond);
+
+// The showroom past the first run.
+void openShowroom(Game& g) {
+    g.profile->setInt(game::keys::conti, 1);
+    g.profile->setInt(game::keys::isgiven, 2);
+    g.rt.loadSceneImmediately(game::sceneIndex(game::SceneId::Garage));
+    g.rt.frame(1.0f / 60.0f);
+}
+
+void BM_ShowroomOpen(benchmark::State& state) {
+    Game g;
+    for (auto _ : state) {
+        openShowroom(g);
+        benchmark::DoNotOptimize(g.rt.activeScene());
+    }
+}
+BENCHMARK(BM_ShowroomOpen)->Unit(benchmark::kMillisecond);
+
+void BM_ShowroomFrame(benchmark::State& state) {
+    Game g;
+    openShowroom(g);
+    timeFrames(state, g);
+}
+BENCHMARK(BM_ShowroomFrame);
+
+// A press of an arrow and the frame that shows the next car (its figures, tag, lock and engine).
+void BM_ShowroomBrowse(benchmark::State& state) {
+    Game g;
+    openShowroom(g);
+    auto* showroom = g.rt.activeScene()->findObjectOfType<game::changeCar>();
+    bool forward = true;
+    const long long before = bench::allocations.load();
+    for (auto _ : state) {
+        if (showroom->currentCar == showroom->lastIndex()) forward = false;
+        if (showroom->currentCar == 0) forward = true;
+        forward ? showroom->ChangeCarFor() : showroom->ChangeCarPrev();
+        g.rt.frame(1.0f / 60.0f);
+    }
+    state.counters["allocs_per_browse"] =
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ShowroomBrowse);
 
 } // namespace
 

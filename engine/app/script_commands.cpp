@@ -47,6 +47,7 @@ ScriptCommands ScriptCommands::builtins() {
     addWaitCommands(commands);
     addInputCommands(commands);
     addCheckCommands(commands);
+    addProfileCommands(commands);
     return commands;
 }
 

@@ -67,7 +67,7 @@ using ScriptFactory =
 
 class ScriptCommands {
 public:
-    // The engine's own commands (wait, until, press, key, focus, type, expect, print).
+    // The engine's own commands (wait, until, press, key, focus, type, expect, print, profile set).
     static ScriptCommands builtins();
 
     // A name is one word ("wait") or two ("until scene"); a line is matched against two-word names first.

@@ -1,6 +1,8 @@
 // Playing a script: loading its lines into actions, stepping them between frames, and the failure line.
 #include "engine/app/script_runner.hpp"
 
+#include "engine/core/runtime.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -40,11 +42,18 @@ bool ScriptRunner::load(std::string_view text, const EnvironmentLookup& environm
         lines.push_back({line.number, std::move(action)});
     }
     current = State::Running;
+    seenSwitches = runtime.sceneSwitches();
     return true;
 }
 
 ScriptRunner::State ScriptRunner::step() {
     if (current != State::Running) return current;
+    // A screen that has just opened has not run its first frame: nothing of it is shown yet, and a player
+    // could not press it either. The script looks once that frame has run.
+    if (runtime.sceneSwitches() != seenSwitches) {
+        seenSwitches = runtime.sceneSwitches();
+        return current;
+    }
     ScriptContext context{runtime, counted, out};
     eventsSent = 0;
     while (next < lines.size()) {

@@ -51,6 +51,7 @@ private:
     std::vector<Line> lines;
     std::size_t next = 0;
     int eventsSent = 0;
+    std::uint64_t seenSwitches = 0; // the runtime's scene switches when the script last looked
     State current = State::Running;
 };
 

@@ -95,6 +95,7 @@ void Runtime::switchScene(int index) {
     // The old scene goes first so that the new one never sees its objects in a search.
     active.reset();
     active = std::make_unique<Scene>(*this, entry->index, entry->name);
+    ++switches;
     entry->build(*active);
 }
 

@@ -53,6 +53,8 @@ public:
     std::string activeSceneName() const { return active ? active->name() : std::string(); }
     bool isSceneLoaded(std::string_view name) const { return active && active->name() == name; }
     bool hasScene(int index) const { return list.find(index) != nullptr; }
+    // How many times a scene was made the active one, so far.
+    std::uint64_t sceneSwitches() const { return switches; }
 
     // Switches at the end of the current frame; false (and a log line) for an index not in the list.
     bool loadScene(int index);
@@ -120,6 +122,7 @@ private:
     std::vector<FrameSystem*> frameSystems;
     std::vector<std::pair<const void*, void*>> services;
     int pendingLoad = -1;
+    std::uint64_t switches = 0;
     bool pendingUnload = false;
     int sceneCodeDepth = 0;
     std::shared_ptr<AsyncLoad> asyncLoad;

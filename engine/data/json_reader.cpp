@@ -18,12 +18,47 @@ std::string shortNumber(double v) {
     return buffer;
 }
 
-// The value as the file wrote it, cut short when long.
-std::string shown(const Json& v) {
-    std::string text = v.dump();
+// Cut short when long, never inside a character of several bytes.
+std::string shortened(std::string text) {
     constexpr std::size_t kLongest = 40;
-    if (text.size() > kLongest) text = text.substr(0, kLongest - 3) + "...";
-    return text;
+    if (text.size() <= kLongest) return text;
+    std::size_t cut = kLongest - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+// The value as the file wrote it, on one line.
+std::string shown(const Json& v) {
+    return shortened(v.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// Lists and objects nested deeper than `limit` somewhere in the text, strings skipped. Exact for valid
+// JSON; text that is not JSON is refused by the parser whatever this says.
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+bool plainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 const char* countWord(std::size_t n) {
@@ -41,6 +76,10 @@ const char* countWord(std::size_t n) {
 
 } // namespace
 
+std::string quoted(std::string_view text) {
+    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 bool NumberRange::contains(double v) const {
     if (std::isnan(v)) return false;
     if (minOpen ? !(v > min) : !(v >= min)) return false;
@@ -55,17 +94,20 @@ bool NumberRange::bounded() const {
 std::string NumberRange::describe() const {
     const bool low = std::isfinite(min), high = std::isfinite(max);
     if (!low && !high) return "a number";
-    if (low && !high) {
-        if (min == 0.0 && minOpen) return "positive";
-        return (minOpen ? "above " : "at least ") + shortNumber(min);
-    }
-    if (!low) return (maxOpen ? "below " : "at most ") + shortNumber(max);
+    const std::string upper = (maxOpen ? "below " : "at most ") + shortNumber(max);
+    const std::string lower =
+        min == 0.0 && minOpen ? "positive" : (minOpen ? "above " : "at least ") + shortNumber(min);
+    if (low && !high) return lower;
+    if (!low) return upper;
     if (!minOpen && !maxOpen) return "between " + shortNumber(min) + " and " + shortNumber(max);
-    return (minOpen ? "above " : "at least ") + shortNumber(min) + " and " +
-           (maxOpen ? "below " : "at most ") + shortNumber(max);
+    return lower + " and " + upper;
 }
 
 bool JsonFile::parse(std::string_view text, Json& out) {
+    if (nestsDeeperThan(text, kDeepestNesting)) {
+        failFile("nests lists and objects deeper than " + std::to_string(kDeepestNesting) + " levels");
+        return false;
+    }
     try {
         out = Json::parse(text);
         return true;
@@ -93,11 +135,16 @@ void JsonFile::fail(std::string_view object, std::string_view field, std::string
     if (!problem.empty()) return;
     problem = fileName + ": ";
     if (!object.empty()) problem.append(object).append(": ");
-    problem.append("field \"").append(field).append("\" ").append(what);
+    // A field's name may come from the file itself (a key that is no setting): escaped, it stays one line.
+    problem.append("field ").append(quoted(field)).append(" ").append(what);
 }
 
 void JsonFile::failFile(std::string_view what) {
     if (problem.empty()) problem = fileName + ": " + std::string(what);
+}
+
+void JsonFile::failWith(std::string line) {
+    if (problem.empty()) problem = std::move(line);
 }
 
 JsonObject::JsonObject(JsonFile& file, const Json& value, std::string label, std::string prefix)
@@ -184,6 +231,34 @@ bool JsonObject::text(std::string_view field, std::string& out, Need need) {
     return true;
 }
 
+bool JsonObject::choice(std::string_view field, std::string& out,
+                        std::initializer_list<std::string_view> options, Need need) {
+    const Json* v = find(field, need);
+    if (!v) return false;
+    std::string expectation = "one of ";
+    for (std::string_view o : options) {
+        if (v->is_string() && v->get_ref<const std::string&>() == o) {
+            out = std::string(o);
+            return true;
+        }
+        if (expectation.size() > 7) expectation += ", ";
+        expectation += quoted(o);
+    }
+    expected(field, expectation, *v);
+    return false;
+}
+
+bool JsonObject::fileName(std::string_view field, std::string& out, Need need) {
+    const Json* v = find(field, need);
+    if (!v) return false;
+    if (!v->is_string() || !plainFileName(v->get_ref<const std::string&>())) {
+        expected(field, "the name of a file in the same folder", *v);
+        return false;
+    }
+    out = v->get<std::string>();
+    return true;
+}
+
 bool JsonObject::flag(std::string_view field, bool& out, Need need) {
     const Json* v = find(field, need);
     if (!v) return false;
@@ -254,14 +329,21 @@ bool JsonObject::colour(std::string_view field, glm::vec4& out, Need need) {
     return v && readColour(field, *v, out);
 }
 
-const Json* JsonObject::list(std::string_view field, Need need, std::size_t atLeast) {
+const Json* JsonObject::list(std::string_view field, Need need, std::size_t atLeast, std::size_t atMost) {
     const Json* v = find(field, need);
     if (!v) return nullptr;
-    if (!v->is_array() || v->size() < atLeast) {
-        const std::string what = atLeast == 0 ? "a list"
-                                 : atLeast == 1
-                                     ? "a non-empty list"
-                                     : "a list of at least " + std::to_string(atLeast) + " entries";
+    if (!v->is_array() || v->size() < atLeast || v->size() > atMost) {
+        std::string what;
+        if (atMost != std::numeric_limits<std::size_t>::max())
+            what = atLeast == atMost ? "a list of exactly " + std::to_string(atLeast) + " entries"
+                                     : "a list of " + std::to_string(atLeast) + " to " +
+                                           std::to_string(atMost) + " entries";
+        else if (atLeast == 0)
+            what = "a list";
+        else if (atLeast == 1)
+            what = "a non-empty list";
+        else
+            what = "a list of at least " + std::to_string(atLeast) + " entries";
         expected(field, what, *v);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -21,13 +22,21 @@ struct NumberRange {
     bool minOpen = false; // the minimum itself is refused
     bool maxOpen = false;
 
-    static NumberRange any() { return {}; }
-    static NumberRange positive() { return {0.0, std::numeric_limits<double>::infinity(), true, false}; }
-    static NumberRange nonNegative() { return atLeast(0.0); }
-    static NumberRange atLeast(double lo) {
+    static constexpr NumberRange any() { return {}; }
+    static constexpr NumberRange positive() {
+        return {0.0, std::numeric_limits<double>::infinity(), true, false};
+    }
+    static constexpr NumberRange nonNegative() { return atLeast(0.0); }
+    static constexpr NumberRange atLeast(double lo) {
         return {lo, std::numeric_limits<double>::infinity(), false, false};
     }
-    static NumberRange between(double lo, double hi) { return {lo, hi, false, false}; }
+    static constexpr NumberRange between(double lo, double hi) { return {lo, hi, false, false}; }
+    // Above 0 and at most `hi`, or below it when `hiOpen`.
+    static constexpr NumberRange positiveUpTo(double hi, bool hiOpen = false) {
+        return {0.0, hi, true, hiOpen};
+    }
+    // From `lo` (included) to below `hi`.
+    static constexpr NumberRange fromBelow(double lo, double hi) { return {lo, hi, false, true}; }
 
     bool contains(double value) const;
     bool bounded() const;
@@ -36,6 +45,9 @@ struct NumberRange {
 };
 
 enum class Need { Required, Optional };
+
+// A text as messages show it: in double quotes, escaped so that it stays on one line.
+std::string quoted(std::string_view text);
 
 // One data file and its first problem. Later problems are dropped: they are mostly echoes of the first.
 class JsonFile {
@@ -46,8 +58,12 @@ public:
     bool ok() const { return problem.empty(); }
     const std::string& error() const { return problem; }
 
-    // Parses text read elsewhere. Text that is not JSON, or holds a number too large for a double (such as
-    // 1e999), is the file's problem and gives false.
+    // Deeper than any data file needs, and shallow enough that the recursive copies and printing of a
+    // value never run out of stack.
+    static constexpr int kDeepestNesting = 64;
+
+    // Parses text read elsewhere. Text that is not JSON, holds a number too large for a double (such as
+    // 1e999) or nests lists and objects deeper than kDeepestNesting is the file's problem and gives false.
     bool parse(std::string_view text, nlohmann::json& out);
     // Reads the file named by name() and parses it.
     bool load(nlohmann::json& out);
@@ -56,11 +72,29 @@ public:
     void fail(std::string_view object, std::string_view field, std::string_view what);
     // "<file>: <what>", for a problem of the whole file.
     void failFile(std::string_view what);
+    // The problem of a file this one names (a circuit's track file), as that file's reader worded it.
+    void failWith(std::string line);
 
 private:
     std::string fileName;
     std::string problem;
 };
+
+// Parses `text` under the name `fileName`, or loads the file `path`, and returns what `read(file, doc)` makes
+// of it. A text that does not parse reads as null, its problem already the file's, so that `read` hands
+// back the refusal in the loader's own result.
+template <class Read> auto readJsonText(std::string_view text, const std::string& fileName, Read&& read) {
+    JsonFile file(fileName);
+    nlohmann::json doc;
+    file.parse(text, doc);
+    return read(file, doc);
+}
+template <class Read> auto readJsonFile(const std::string& path, Read&& read) {
+    JsonFile file(path);
+    nlohmann::json doc;
+    file.load(doc);
+    return read(file, doc);
+}
 
 // One object of a file, named in messages by its label ("car 3 \"peyote\"", "ramp"; none at the top
 // level), its fields shown under a prefix inside nested objects ("wheel.radius").
@@ -92,6 +126,11 @@ public:
     bool integer(std::string_view field, int& out, NumberRange range = NumberRange::any(),
                  Need need = Need::Required);
     bool text(std::string_view field, std::string& out, Need need = Need::Required);
+    // A text that is one of `options`.
+    bool choice(std::string_view field, std::string& out, std::initializer_list<std::string_view> options,
+                Need need = Need::Required);
+    // The name of a file in the same folder as this one: no folder part, not "." or "..".
+    bool fileName(std::string_view field, std::string& out, Need need = Need::Required);
     bool flag(std::string_view field, bool& out, Need need = Need::Required);
     // A list of exactly two, three or four numbers, each within the range.
     bool vec2(std::string_view field, glm::vec2& out, NumberRange range = NumberRange::any(),
@@ -104,8 +143,9 @@ public:
     // An opaque colour [r, g, b] or one with its opacity [r, g, b, a], each between 0 and 1.
     bool colour(std::string_view field, glm::vec4& out, Need need = Need::Required);
 
-    // A list under the field with at least `atLeast` entries.
-    const nlohmann::json* list(std::string_view field, Need need = Need::Required, std::size_t atLeast = 0);
+    // A list under the field with at least `atLeast` and at most `atMost` entries.
+    const nlohmann::json* list(std::string_view field, Need need = Need::Required, std::size_t atLeast = 0,
+                               std::size_t atMost = std::numeric_limits<std::size_t>::max());
     // The point at entry `index` of a list: shown as "points[2]".
     bool vec3At(std::string_view listField, std::size_t index, glm::vec3& out,
                 NumberRange range = NumberRange::any());

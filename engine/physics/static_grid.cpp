@@ -14,18 +14,22 @@ constexpr int kMaxCellsPerAxis = 512;
 // An entry spanning more cells than this (a ground plane) is tested by every query instead.
 constexpr int kMaxCellsPerEntry = 64;
 
+// The cell of a position `f` cells from the grid's origin, held to the grid: a box far outside it (a car
+// put down kilometres away, a ray of no finite end) is compared before the cast, which could not hold it.
+int clampedCell(float f, int count) {
+    if (!(f > 0.0f)) return 0;
+    if (!(f < static_cast<float>(count - 1))) return count - 1;
+    return static_cast<int>(f);
+}
+
 } // namespace
 
 int StaticGrid::cellX(float x) const {
-    const float f = (x - originX) * invCell;
-    if (!(f > 0.0f)) return 0;
-    return std::min(countX - 1, static_cast<int>(f));
+    return clampedCell((x - originX) * invCell, countX);
 }
 
 int StaticGrid::cellZ(float z) const {
-    const float f = (z - originZ) * invCell;
-    if (!(f > 0.0f)) return 0;
-    return std::min(countZ - 1, static_cast<int>(f));
+    return clampedCell((z - originZ) * invCell, countZ);
 }
 
 void StaticGrid::rebuild(const std::vector<const btCollisionObject*>& statics) {

@@ -133,8 +133,12 @@ template <class T, class Arg> void Profile::write(std::string_view key, Arg valu
     auto it = values.find(key);
     if (it == values.end()) {
         it = values.emplace(std::string(key), ProfileValue(std::in_place_type<T>, value)).first;
+        if (transactionDepth > 0) remember(it->first, nullptr);
     } else if (sameValue(it->second, value)) {
         return;
+    } else if (transactionDepth > 0) {
+        remember(it->first, &it->second);
+        it->second.template emplace<T>(value);
     } else if (auto held = std::get_if<T>(&it->second)) {
         *held = value; // keeps a string's buffer
     } else {
@@ -153,12 +157,78 @@ void Profile::setString(std::string_view key, std::string_view value) {
     write<std::string>(key, value);
 }
 
+void Profile::set(std::string_view key, const ProfileValue& value) {
+    if (auto i = std::get_if<std::int32_t>(&value))
+        setInt(key, *i);
+    else if (auto f = std::get_if<float>(&value))
+        setFloat(key, *f);
+    else
+        setString(key, std::get<std::string>(value));
+}
+
 void Profile::save(const std::string& key, const ProfileValue& value) {
     if (!db) return;
     std::string error;
-    if (!db->put(key, value, error))
-        runInMemory("Profile file " + filePath + " cannot be written (" + error +
-                    "); running on a temporary profile, later changes will not be saved");
+    if (!db->put(key, value, error)) lostFile(error);
+}
+
+void Profile::lostFile(const std::string& error) {
+    runInMemory("Profile file " + filePath + " cannot be written (" + error +
+                "); running on a temporary profile, later changes will not be saved");
+}
+
+void Profile::remember(const std::string& key, const ProfileValue* before) {
+    undoLog.push_back({key, before ? std::optional<ProfileValue>(*before) : std::nullopt});
+}
+
+std::size_t Profile::beginTransaction() {
+    ++transactionDepth;
+    std::string error;
+    if (db && !db->begin(error)) lostFile(error);
+    return undoLog.size();
+}
+
+bool Profile::commitTransaction() {
+    --transactionDepth;
+    if (transactionDepth == 0) undoLog.clear(); // nothing left that could still be undone
+    if (!db) return filePath.empty() && status.empty();
+    std::string error;
+    if (db->release(error)) return true;
+    lostFile(error); // closing the file drops the open savepoints: it keeps none of these writes
+    return false;
+}
+
+void Profile::rollbackTransaction(std::size_t mark) {
+    --transactionDepth;
+    // Newest first, so a key written twice ends with what it held before the first write.
+    while (undoLog.size() > mark) {
+        Undo& undo = undoLog.back();
+        if (undo.before)
+            values.insert_or_assign(std::move(undo.key), std::move(*undo.before));
+        else
+            values.erase(undo.key);
+        undoLog.pop_back();
+    }
+    std::string error;
+    if (db && !db->rollback(error)) lostFile(error);
+}
+
+Profile::Transaction::Transaction(Profile& profile) : profile(&profile), mark(profile.beginTransaction()) {}
+
+Profile::Transaction::~Transaction() {
+    rollback();
+}
+
+bool Profile::Transaction::commit() {
+    if (!open) return false;
+    open = false;
+    return profile->commitTransaction();
+}
+
+void Profile::Transaction::rollback() {
+    if (!open) return;
+    open = false;
+    profile->rollbackTransaction(mark);
 }
 
 std::vector<Profile::Entry> Profile::entries() const {
@@ -187,6 +257,10 @@ std::string Profile::statusMessage() const {
 
 bool Profile::reset(std::string* backupPath) {
     if (backupPath) backupPath->clear();
+    if (transactionDepth > 0) {
+        if (log) log->error("Profile reset refused: a change of several values is under way");
+        return false;
+    }
     if (!db) {
         values.clear();
         return true;

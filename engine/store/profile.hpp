@@ -29,9 +29,13 @@ class ProfileDb;
 // opened or written, the profile carries on in memory: isPersistent() turns false and statusMessage() gives
 // the note to show. Neither case throws or ends the game; each is one line in the log.
 //
+// Several writes that must land together (a purchase: the car and its price) go inside a Transaction.
+//
 // Not thread-safe: use it from the game thread.
 class Profile {
 public:
+    class Transaction;
+
     struct Entry {
         std::string key;
         ValueType type;
@@ -57,6 +61,8 @@ public:
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
+    // Under the value's own type.
+    void set(std::string_view key, const ProfileValue& value);
 
     // Every key, sorted by key.
     std::vector<Entry> entries() const;
@@ -69,14 +75,24 @@ public:
     std::string statusMessage() const;
 
     // Copies the file to "<path>.backup-YYYYMMDD-HHMMSS" (kept), then removes every key. Returns false, and
-    // keeps every key, when the copy or the removal failed. In memory there is nothing to copy: the keys go
-    // and `backupPath` is set empty.
+    // keeps every key, when the copy or the removal failed or a transaction is open. In memory there is
+    // nothing to copy: the keys go and `backupPath` is set empty.
     bool reset(std::string* backupPath);
+
+    // Transactions open now (nested ones count each).
+    int openTransactions() const { return transactionDepth; }
 
     // Rows written to the file since it was opened: lets tests prove that unchanged writes do no I/O.
     std::int64_t storageWrites() const;
 
 private:
+    friend class Transaction;
+    // A key's value before a write made inside a transaction; none when the key was absent.
+    struct Undo {
+        std::string key;
+        std::optional<ProfileValue> before;
+    };
+
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const noexcept {
@@ -91,6 +107,11 @@ private:
     void save(const std::string& key, const ProfileValue& value);
     template <class T> const T* find(std::string_view key) const;
     template <class T, class Arg> void write(std::string_view key, Arg value);
+    void remember(const std::string& key, const ProfileValue* before);
+    std::size_t beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction(std::size_t mark);
+    void lostFile(const std::string& error);
 
     Log* log = nullptr;
     std::string filePath;
@@ -98,6 +119,35 @@ private:
     std::unique_ptr<ProfileDb> db; // null while in memory
     Values values;
     const std::string noString;
+    int transactionDepth = 0;
+    std::vector<Undo> undoLog; // writes of the open transactions, oldest first
+};
+
+// Writes made through the profile while a Transaction is open reach memory at once, as any write does, and
+// the file all together when the outermost open transaction commits; a kill or crash before that leaves
+// the file without any of them. A transaction that ends without commit() is rolled back: memory and file
+// return to what they held when it began. Transactions nest (an inner one joins the outer, which still
+// decides); close them in the reverse order of opening, as scopes do.
+//
+// If the file fails during a transaction, the profile carries on in memory, as after any failed write: the
+// file keeps none of the transaction's writes and memory keeps them all.
+class Profile::Transaction {
+public:
+    explicit Transaction(Profile& profile);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // True when the writes are in the file (an inner transaction: handed to the outer one), or the profile
+    // was opened in memory; false when the file could not take them (they stay in memory). Once only.
+    bool commit();
+    // Undoes every write made since the transaction began. Once only; the destructor calls it otherwise.
+    void rollback();
+
+private:
+    Profile* profile;
+    std::size_t mark;
+    bool open = true;
 };
 
 } // namespace engine

@@ -69,23 +69,8 @@ Request parse(const std::vector<std::string>& args, std::string& why) {
     if (expected >= 2) request.key = args[1];
     if (request.command != "set") return request;
 
-    const std::string& text = args[3];
-    auto type = parseTypeName(args[2]);
-    if (!type) {
-        why = "unknown type \"" + args[2] + "\"";
-    } else if (*type == ValueType::Int) {
-        if (auto value = parseInt32(text))
-            request.value = *value;
-        else
-            why = "not a 32-bit int: \"" + text + "\"";
-    } else if (*type == ValueType::Float) {
-        if (auto value = parseFloat(text))
-            request.value = *value;
-        else
-            why = "not a float: \"" + text + "\"";
-    } else {
-        request.value = text;
-    }
+    if (std::optional<ProfileValue> value = parseValue(args[2], args[3], why))
+        request.value = std::move(*value);
     return request;
 }
 
@@ -113,12 +98,7 @@ int runProfileCommand(const std::vector<std::string>& args, const std::string& p
         out << (entry ? entry->value : "0") << '\n';
     } else if (request.command == "set") {
         if (status != 0) return status; // nothing would be saved
-        if (auto i = std::get_if<std::int32_t>(&request.value))
-            profile->setInt(request.key, *i);
-        else if (auto f = std::get_if<float>(&request.value))
-            profile->setFloat(request.key, *f);
-        else
-            profile->setString(request.key, std::get<std::string>(request.value));
+        profile->set(request.key, request.value);
         if (!profile->isPersistent()) return 1; // the write failed; the log line says why
     } else if (request.command == "reset") {
         if (status != 0) return status;

@@ -19,6 +19,10 @@ constexpr const char* createSql = "CREATE TABLE IF NOT EXISTS profile("
 constexpr const char* putSql = "INSERT INTO profile(key, type, value) VALUES (?1, ?2, ?3) "
                                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* clearSql = "DELETE FROM profile";
+// One name serves every level: SQLite's RELEASE and ROLLBACK TO take the innermost savepoint of that name.
+constexpr const char* beginSql = "SAVEPOINT profile_write";
+constexpr const char* releaseSql = "RELEASE profile_write";
+constexpr const char* rollbackSql = "ROLLBACK TO profile_write";
 
 // Another process (the profile command while the game runs) may hold the write lock for a moment.
 constexpr int busyTimeoutMs = 2000;
@@ -53,9 +57,11 @@ ProfileDb::~ProfileDb() {
 }
 
 void ProfileDb::close() {
-    sqlite3_finalize(putStatement);
-    sqlite3_finalize(clearStatement);
-    putStatement = clearStatement = nullptr;
+    for (sqlite3_stmt** statement :
+         {&putStatement, &clearStatement, &beginStatement, &releaseStatement, &rollbackStatement}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     // close_v2 also copes with statements of a failed open that are finalized after it.
     if (db) sqlite3_close_v2(db);
     db = nullptr;
@@ -98,7 +104,10 @@ ProfileDb::OpenResult ProfileDb::open(const std::string& path, Rows& rows, std::
         close();
         return OpenResult::ReadOnly;
     }
-    for (auto [sql, statement] : {std::pair{putSql, &putStatement}, std::pair{clearSql, &clearStatement}}) {
+    for (auto [sql, statement] :
+         {std::pair{putSql, &putStatement}, std::pair{clearSql, &clearStatement},
+          std::pair{beginSql, &beginStatement}, std::pair{releaseSql, &releaseStatement},
+          std::pair{rollbackSql, &rollbackStatement}}) {
         if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK)
             return sqliteFailure(reason);
     }
@@ -219,14 +228,27 @@ bool ProfileDb::put(const std::string& key, const ProfileValue& value, std::stri
 }
 
 bool ProfileDb::clear(std::string& error) {
-    if (!clearStatement) {
-        error = "the profile file is not open";
-        return false;
-    }
     return run(clearStatement, error);
 }
 
+bool ProfileDb::begin(std::string& error) {
+    return run(beginStatement, error);
+}
+
+bool ProfileDb::release(std::string& error) {
+    return run(releaseStatement, error);
+}
+
+bool ProfileDb::rollback(std::string& error) {
+    // ROLLBACK TO undoes the writes but keeps the savepoint open; the release then closes it empty.
+    return run(rollbackStatement, error) && run(releaseStatement, error);
+}
+
 bool ProfileDb::run(sqlite3_stmt* statement, std::string& error) {
+    if (!statement) {
+        error = "the profile file is not open";
+        return false;
+    }
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
     sqlite3_reset(statement);

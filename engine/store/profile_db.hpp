@@ -43,8 +43,13 @@ public:
     OpenResult open(const std::string& path, Rows& rows, std::string& reason);
     void close();
 
-    // Each call is its own transaction, committed before it returns.
+    // Each call is its own transaction, committed before it returns, unless a savepoint is open.
     bool put(const std::string& key, const ProfileValue& value, std::string& error);
+    // Savepoints nest: the writes after begin() are committed by the release of the outermost one, or
+    // undone by rollback(), which also closes the savepoint.
+    bool begin(std::string& error);
+    bool release(std::string& error);
+    bool rollback(std::string& error);
     bool clear(std::string& error);
     // A consistent copy of the whole file, written to a new standalone file (no journal beside it).
     bool backupTo(const std::string& target, std::string& error);
@@ -63,6 +68,9 @@ private:
     sqlite3* db = nullptr;
     sqlite3_stmt* putStatement = nullptr;
     sqlite3_stmt* clearStatement = nullptr;
+    sqlite3_stmt* beginStatement = nullptr;
+    sqlite3_stmt* releaseStatement = nullptr;
+    sqlite3_stmt* rollbackStatement = nullptr;
 };
 
 } // namespace engine

@@ -56,4 +56,20 @@ std::optional<float> parseFloat(std::string_view text) {
     return value;
 }
 
+std::optional<ProfileValue> parseValue(std::string_view type, std::string_view text, std::string& why) {
+    const std::optional<ValueType> parsed = parseTypeName(type);
+    if (!parsed) {
+        why = "unknown type \"" + std::string(type) + "\"";
+    } else if (*parsed == ValueType::Int) {
+        if (auto value = parseInt32(text)) return ProfileValue(*value);
+        why = "not a 32-bit int: \"" + std::string(text) + "\"";
+    } else if (*parsed == ValueType::Float) {
+        if (auto value = parseFloat(text)) return ProfileValue(*value);
+        why = "not a float: \"" + std::string(text) + "\"";
+    } else {
+        return ProfileValue(std::string(text));
+    }
+    return std::nullopt;
+}
+
 } // namespace engine

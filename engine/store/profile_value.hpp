@@ -30,4 +30,7 @@ std::string formatFloat(float value);
 std::optional<std::int32_t> parseInt32(std::string_view text);
 std::optional<float> parseFloat(std::string_view text);
 
+// A value from a type name and its text, as `profile set` takes them; nullopt with `why` set otherwise.
+std::optional<ProfileValue> parseValue(std::string_view type, std::string_view text, std::string& why);
+
 } // namespace engine

@@ -12,11 +12,20 @@
 
 namespace game {
 
-void coinManager::start() {
-    if (engine::Object* o = scene().find("coins")) coinsText = o->getComponent<engine::Text>();
+void coinManager::awake() {
+    // Hidden ones too: a result panel that opens later carries its balance from the start.
+    if (engine::Object* o = scene().find("coins", true)) coinsText = o->getComponent<engine::Text>();
+}
+
+void coinManager::onEnable() {
+    refresh(); // a panel opening shows the balance in its first frame, not what it showed when it closed
 }
 
 void coinManager::update() {
+    refresh();
+}
+
+void coinManager::refresh() {
     const engine::Profile* profile = runtime().service<engine::Profile>();
     if (!coinsText || !profile) return;
     std::array<char, 16> digits{};

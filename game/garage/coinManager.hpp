@@ -17,8 +17,12 @@ public:
     engine::Text* levelText = nullptr; // nothing writes it
     std::int32_t totalCoins = 100;     // nothing reads it
 
-    void start() override;
+    void awake() override;
+    void onEnable() override;
     void update() override;
+
+private:
+    void refresh();
 };
 
 } // namespace game

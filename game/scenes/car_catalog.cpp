@@ -7,6 +7,7 @@
 #include "engine/data/json_reader.hpp"
 #include "engine/data/text_file.hpp"
 #include "game/scenes/content_file.hpp"
+#include "game/scenes/content_ranges.hpp"
 
 namespace game {
 
@@ -14,8 +15,25 @@ using engine::JsonObject;
 using engine::Need;
 using engine::NumberRange;
 using nlohmann::json;
+using namespace ranges;
 
 namespace {
+
+// Far beyond any car, near enough that the physics stays finite.
+constexpr std::size_t kMostCars = 100;
+constexpr NumberRange kPrice = NumberRange::between(0, 1e9);       // coins
+constexpr NumberRange kMass = NumberRange::positiveUpTo(1e5);      // kg
+constexpr NumberRange kWheelMass = NumberRange::positiveUpTo(1e4); // kg
+constexpr NumberRange kTorque = NumberRange::positiveUpTo(1e5);    // N m
+constexpr NumberRange kBrakeTorque = NumberRange::between(0, 1e6); // N m
+constexpr NumberRange kTopSpeed = NumberRange::positiveUpTo(1000); // speed-measure units
+constexpr NumberRange kSteer = NumberRange::positiveUpTo(90);      // degrees
+constexpr NumberRange kAntiRoll = NumberRange::between(0, 1e7);    // N
+constexpr NumberRange kDrag = NumberRange::between(0, 100);        // per second
+constexpr NumberRange kSpring = NumberRange::positiveUpTo(1e8);    // N/m
+constexpr NumberRange kDamper = NumberRange::between(0, 1e7);      // N s/m
+constexpr NumberRange kSlip = NumberRange::positiveUpTo(100);      // slip ratio
+constexpr NumberRange kGrip = NumberRange::between(0, 100);        // force factor
 
 std::string shortNumber(float v) {
     char buffer[32];
@@ -26,11 +44,11 @@ std::string shortNumber(float v) {
 void readCurve(JsonObject& wheel, const char* field, engine::WheelFrictionCurve& c) {
     std::optional<JsonObject> curve = wheel.object(field, Need::Optional);
     if (!curve) return;
-    curve->number("extremumSlip", c.extremumSlip, NumberRange::positive(), Need::Optional);
-    curve->number("extremumValue", c.extremumValue, NumberRange::nonNegative(), Need::Optional);
-    curve->number("asymptoteSlip", c.asymptoteSlip, NumberRange::positive(), Need::Optional);
-    curve->number("asymptoteValue", c.asymptoteValue, NumberRange::nonNegative(), Need::Optional);
-    curve->number("stiffness", c.stiffness, NumberRange::nonNegative(), Need::Optional);
+    curve->number("extremumSlip", c.extremumSlip, kSlip, Need::Optional);
+    curve->number("extremumValue", c.extremumValue, kGrip, Need::Optional);
+    curve->number("asymptoteSlip", c.asymptoteSlip, kSlip, Need::Optional);
+    curve->number("asymptoteValue", c.asymptoteValue, kGrip, Need::Optional);
+    curve->number("stiffness", c.stiffness, kGrip, Need::Optional);
     if (curve->file().ok() && c.asymptoteSlip < c.extremumSlip)
         curve->fail("asymptoteSlip", "must not be below extremumSlip (" + shortNumber(c.extremumSlip) +
                                          "), not " + shortNumber(c.asymptoteSlip));
@@ -39,14 +57,13 @@ void readCurve(JsonObject& wheel, const char* field, engine::WheelFrictionCurve&
 void readWheel(JsonObject& car, CarModel& model) {
     std::optional<JsonObject> wheel = car.object("wheel");
     if (!wheel) return;
-    wheel->number("radius", model.wheelRadius, NumberRange::positive());
-    wheel->number("width", model.wheelWidth, NumberRange::positive(), Need::Optional);
-    wheel->number("mass", model.wheelMass, NumberRange::positive(), Need::Optional);
-    wheel->number("suspensionDistance", model.suspensionDistance, NumberRange::positive(), Need::Optional);
-    wheel->number("spring", model.suspensionSpring.spring, NumberRange::positive(), Need::Optional);
-    wheel->number("damper", model.suspensionSpring.damper, NumberRange::nonNegative(), Need::Optional);
-    wheel->number("targetPosition", model.suspensionSpring.targetPosition, NumberRange::between(0.0, 1.0),
-                  Need::Optional);
+    wheel->number("radius", model.wheelRadius, kSize);
+    wheel->number("width", model.wheelWidth, kSize, Need::Optional);
+    wheel->number("mass", model.wheelMass, kWheelMass, Need::Optional);
+    wheel->number("suspensionDistance", model.suspensionDistance, kSize, Need::Optional);
+    wheel->number("spring", model.suspensionSpring.spring, kSpring, Need::Optional);
+    wheel->number("damper", model.suspensionSpring.damper, kDamper, Need::Optional);
+    wheel->number("targetPosition", model.suspensionSpring.targetPosition, kFraction, Need::Optional);
     readCurve(*wheel, "forwardFriction", model.forwardFriction);
     readCurve(*wheel, "sidewaysFriction", model.sidewaysFriction);
 }
@@ -60,7 +77,7 @@ void readWheelPositions(JsonObject& car, CarModel& model) {
                      *wheels);
         return;
     }
-    for (std::size_t i = 0; i < 4; ++i) car.vec3At("wheels", i, model.wheelPositions[i]);
+    for (std::size_t i = 0; i < 4; ++i) car.vec3At("wheels", i, model.wheelPositions[i], kOffset);
 }
 
 // The car is named by its index until its key has been read, then by both.
@@ -70,24 +87,24 @@ CarModel readCar(engine::JsonFile& file, const json& merged, int index) {
     const std::string number = "car " + std::to_string(index);
     JsonObject unnamed(file, merged, number);
     if (!unnamed.text("key", model.key)) return model;
-    JsonObject car(file, merged, number + " \"" + model.key + "\"");
+    JsonObject car(file, merged, number + " " + engine::quoted(model.key));
 
     car.text("name", model.name);
-    car.integer("price", model.price, NumberRange::nonNegative());
+    car.integer("price", model.price, kPrice);
     glm::vec4 colour;
     if (car.colour("colour", colour)) model.colour = glm::vec3(colour);
 
-    car.vec3("bodySize", model.bodySize, NumberRange::positive());
-    car.number("mass", model.mass, NumberRange::positive());
-    car.vec3("centerOfMass", model.centerOfMass, NumberRange::any(), Need::Optional);
-    car.number("drag", model.drag, NumberRange::nonNegative(), Need::Optional);
-    car.number("angularDrag", model.angularDrag, NumberRange::nonNegative(), Need::Optional);
+    car.vec3("bodySize", model.bodySize, kSize);
+    car.number("mass", model.mass, kMass);
+    car.vec3("centerOfMass", model.centerOfMass, kOffset, Need::Optional);
+    car.number("drag", model.drag, kDrag, Need::Optional);
+    car.number("angularDrag", model.angularDrag, kDrag, Need::Optional);
 
-    car.number("torque", model.torque, NumberRange::positive());
-    car.number("maxSpeed", model.maxSpeed, NumberRange::positive());
-    car.number("maxBrakeTorque", model.maxBrakeTorque, NumberRange::nonNegative());
-    car.number("maxSteerAngle", model.maxSteerAngle, NumberRange::positive(), Need::Optional);
-    car.number("antiRoll", model.antiRollForce, NumberRange::nonNegative(), Need::Optional);
+    car.number("torque", model.torque, kTorque);
+    car.number("maxSpeed", model.maxSpeed, kTopSpeed);
+    car.number("maxBrakeTorque", model.maxBrakeTorque, kBrakeTorque);
+    car.number("maxSteerAngle", model.maxSteerAngle, kSteer, Need::Optional);
+    car.number("antiRoll", model.antiRollForce, kAntiRoll, Need::Optional);
 
     readWheel(car, model);
     readWheelPositions(car, model);
@@ -113,7 +130,7 @@ CarCatalog parseCarCatalog(std::string_view text, const std::string& fileName) {
     JsonObject top(file, doc);
     json defaults = json::object();
     if (std::optional<JsonObject> d = top.object("defaults", Need::Optional)) defaults = d->json();
-    const json* cars = top.list("cars", Need::Required, 1);
+    const json* cars = top.list("cars", Need::Required, 1, kMostCars);
     if (!cars) return refuse();
 
     std::set<std::string> keys;
@@ -129,7 +146,7 @@ CarCatalog parseCarCatalog(std::string_view text, const std::string& fileName) {
         merged.merge_patch(entry);
         CarModel model = readCar(file, merged, index);
         if (file.ok() && !keys.insert(model.key).second)
-            file.fail("car " + std::to_string(index) + " \"" + model.key + "\"", "key",
+            file.fail("car " + std::to_string(index) + " " + engine::quoted(model.key), "key",
                       "repeats an earlier car's key");
         if (!file.ok()) return refuse();
         out.cars.push_back(std::move(model));

@@ -2,9 +2,11 @@
 // the cars as the scene's templates.
 #include "game/scenes/car_template.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/audio/audio_source.hpp"
@@ -21,6 +23,7 @@
 #include "game/ai/ai_car_parts.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/checkpointManager.hpp"
+#include "game/scenes/car_look.hpp"
 #include "game/scenes/object_templates.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/antiRoll.hpp"
@@ -44,34 +47,78 @@ engine::MeshRenderer& addMesh(engine::Object& o, engine::Mesh mesh,
     return r;
 }
 
-// Lower body in the paint, a glass cabin under a painted roof, dark bumpers and the lamps, as one mesh.
+glm::mat4 turnedAround(const glm::vec3& p) {
+    return glm::rotate(at(p), glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+// Lower body with a sloping nose in the paint, a glass cabin with raked windows under a painted roof, dark
+// bumpers and the lamps, and what the car's class adds (a wing, a stripe, roof rails), as one mesh. The
+// proportions come from carLook, so the body box the car collides with stays the same.
 engine::Mesh shellMesh(const CarModel& model) {
     const glm::vec3 s = model.bodySize;
+    const CarLook look = carLook(model);
     const glm::vec4 paint(model.colour, 1.0f);
     const glm::vec4 glass(0.10f, 0.14f, 0.20f, 1.0f);
     const glm::vec4 trim(0.12f, 0.12f, 0.13f, 1.0f);
     const glm::vec4 lamp(1.0f, 0.96f, 0.78f, 1.0f);
     const glm::vec4 tail(0.45f, 0.05f, 0.05f, 1.0f);
+    const float brightness = glm::dot(model.colour, glm::vec3(0.3f, 0.59f, 0.11f));
+    const glm::vec4 stripe = brightness > 0.6f ? glm::vec4(0.08f, 0.08f, 0.09f, 1.0f) : glm::vec4(0.96f);
 
     // A little narrower than the wheel track, so the tyres show from the side.
-    const engine::Mesh lower = engine::makeBox({0.94f * s.x, 0.5f * s.y, s.z});
-    const engine::Mesh cabin = engine::makeBox({0.80f * s.x, 0.40f * s.y, 0.46f * s.z});
-    const engine::Mesh roof = engine::makeBox({0.82f * s.x, 0.07f * s.y, 0.42f * s.z});
+    const float width = 0.94f * s.x;
+    const float lowerHeight = 0.5f * s.y;
+    const float noseLength = look.noseLength * s.z;
+    const float cabinLength = look.cabinLength * s.z;
+    const float cabinHeight = look.cabinHeight * s.y;
+    const float cabinZ = look.cabinShift * s.z;
+    const float screenLength = look.screenLength * s.z;
+    const float rearLength = look.rearLength * s.z;
+    const float roofY = cabinHeight + 0.035f * s.y;
+
+    const engine::Mesh lower = engine::makeBox({width, lowerHeight, s.z - noseLength});
+    const engine::Mesh nose =
+        engine::makeWedge({width, lowerHeight, noseLength}, glm::vec4(1.0f), 1.0f - look.noseDrop);
+    const engine::Mesh cabin = engine::makeBox({0.80f * s.x, cabinHeight, cabinLength});
+    const engine::Mesh screen = engine::makeWedge({0.80f * s.x, cabinHeight, screenLength});
+    const engine::Mesh rear = engine::makeWedge({0.80f * s.x, cabinHeight, rearLength});
+    const engine::Mesh roof = engine::makeBox({0.82f * s.x, 0.07f * s.y, 0.92f * cabinLength});
     const engine::Mesh bumper = engine::makeBox({0.96f * s.x, 0.12f * s.y, 0.14f});
     const engine::Mesh light = engine::makeBox({0.30f, 0.09f * s.y, 0.04f});
+    const engine::Mesh post = engine::makeBox({0.06f, 0.18f * s.y, 0.06f});
+    const engine::Mesh wing = engine::makeBox({0.90f * s.x, 0.035f, 0.24f});
+    const engine::Mesh band = engine::makeBox({0.16f * s.x, 0.012f, 0.92f * cabinLength});
+    const engine::Mesh rail = engine::makeBox({0.05f, 0.05f, 0.75f * cabinLength});
     const float lampX = 0.5f * s.x - 0.28f;
+    // The nose's front face ends below the lower body's top; the head lamps sit in it.
+    const float faceTop = -0.5f * s.y + lowerHeight * (1.0f - look.noseDrop);
+    const float headLampY = std::min(-0.12f * s.y, faceTop - 0.06f * s.y);
 
     std::vector<engine::MeshPart> parts = {
-        {&lower, at({0.0f, -0.25f * s.y, 0.0f}), paint},
-        {&cabin, at({0.0f, 0.20f * s.y, -0.06f * s.z}), glass},
-        {&roof, at({0.0f, 0.465f * s.y, -0.07f * s.z}), paint},
+        {&lower, at({0.0f, -0.25f * s.y, -0.5f * noseLength}), paint},
+        {&nose, at({0.0f, -0.25f * s.y, 0.5f * s.z - 0.5f * noseLength}), paint},
+        {&cabin, at({0.0f, 0.5f * cabinHeight, cabinZ}), glass},
+        {&screen, at({0.0f, 0.5f * cabinHeight, cabinZ + 0.5f * (cabinLength + screenLength)}), glass},
+        {&rear, turnedAround({0.0f, 0.5f * cabinHeight, cabinZ - 0.5f * (cabinLength + rearLength)}), glass},
+        {&roof, at({0.0f, roofY, cabinZ}), paint},
         {&bumper, at({0.0f, -0.40f * s.y, 0.5f * s.z}), trim},
         {&bumper, at({0.0f, -0.40f * s.y, -0.5f * s.z}), trim},
-        {&light, at({-lampX, -0.12f * s.y, 0.5f * s.z + 0.02f}), lamp},
-        {&light, at({lampX, -0.12f * s.y, 0.5f * s.z + 0.02f}), lamp},
+        {&light, at({-lampX, headLampY, 0.5f * s.z + 0.02f}), lamp},
+        {&light, at({lampX, headLampY, 0.5f * s.z + 0.02f}), lamp},
         {&light, at({-lampX, -0.12f * s.y, -0.5f * s.z - 0.02f}), tail},
         {&light, at({lampX, -0.12f * s.y, -0.5f * s.z - 0.02f}), tail},
     };
+    if (look.wing) {
+        const float z = -0.44f * s.z;
+        parts.push_back({&post, at({-0.3f * s.x, 0.09f * s.y, z}), trim});
+        parts.push_back({&post, at({0.3f * s.x, 0.09f * s.y, z}), trim});
+        parts.push_back({&wing, at({0.0f, 0.18f * s.y, z}), trim});
+    }
+    if (look.stripe) parts.push_back({&band, at({0.0f, roofY + 0.04f * s.y, cabinZ}), stripe});
+    if (look.roofRails) {
+        parts.push_back({&rail, at({-0.36f * s.x, roofY + 0.06f * s.y, cabinZ}), trim});
+        parts.push_back({&rail, at({0.36f * s.x, roofY + 0.06f * s.y, cabinZ}), trim});
+    }
     return engine::mergeMeshes(parts);
 }
 
@@ -206,6 +253,9 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     drive.maxSteerAngle = model.maxSteerAngle;
     drive.maxBrakeTorque = model.maxBrakeTorque;
     drive.maxSpeed = model.maxSpeed;
+    const EngineVoice voice = engineVoice(model);
+    drive.lowPitch = voice.lowPitch;
+    drive.highPitch = voice.highPitch;
     drive.skidSound = &skidSound;
     drive.highAccel = &engineSound;
     drive.smokeTemplate = smokeTemplate(scene);

@@ -84,11 +84,17 @@ public:
     }
 };
 
-// The coin balance on a result panel: a text named "coins" that coinManager keeps up to date.
+// The coin balance on a result panel: a text named "coins" that coinManager keeps up to date. Each panel
+// has its own, while a manager takes the scene's first "coins" when it wakes: it is woken here, on its
+// panel shown for the moment, and then handed its own panel's text.
 void addBalance(engine::Object& panel, float y) {
     text(panel, AnchorPreset::Center, {-70, y}, {160, 40}, "COINS", 24, kDim, "CoinsLabel");
-    text(panel, AnchorPreset::Center, {70, y}, {200, 40}, "0", 30, kGold, "coins", true);
-    panel.addComponent<coinManager>();
+    engine::Text& coins = text(panel, AnchorPreset::Center, {70, y}, {200, 40}, "0", 30, kGold, "coins", true);
+    engine::Object& root = menu::rootOf(panel);
+    const bool shown = root.activeSelf();
+    root.setActive(true);
+    panel.addComponent<coinManager>().coinsText = &coins;
+    root.setActive(shown);
 }
 
 struct Exits {

@@ -8,9 +8,10 @@
 #include "engine/audio/synth.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
-#include "game/garage/coinManager.hpp"
+#include "game/garage/openMultiplayer.hpp"
 #include "game/input/NewUIHandler.hpp"
 #include "game/online/checkCustomOrMulti.hpp"
+#include "game/scenes/coin_display.hpp"
 #include "game/scenes/home_menu_panels.hpp"
 #include "game/scenes/menu_screen.hpp"
 #include "game/shared/game_mode.hpp"
@@ -56,15 +57,7 @@ musicPlayer* addMusic(engine::Scene& scene) {
 void addTopBar(engine::Object& canvas) {
     menu::heading(canvas, "KESTRUNE", {-420, -24}, 56, menu::gold, "Title");
 
-    engine::Panel& purse = engine::makePanel(canvas, rectAt(AnchorPreset::TopRight, {-20, -24}, {240, 64}),
-                                             menu::card, "CoinPanel");
-    purse.cornerRadius = 12.0f;
-    engine::makeText(purse.object(), rectAt(AnchorPreset::Left, {16, 0}, {100, 44}), "COINS", 22, menu::dim,
-                     engine::TextAnchor::MiddleLeft, "CoinLabel");
-    engine::Text& coins = engine::makeText(purse.object(), rectAt(AnchorPreset::Right, {-16, 0}, {140, 44}),
-                                           "0", 30, menu::gold, engine::TextAnchor::MiddleRight, "coins");
-    coins.bold = true;
-    purse.object().addComponent<coinManager>();
+    addCoinDisplay(canvas, rectAt(AnchorPreset::TopRight, {-20, -24}, {240, 64}));
 
     engine::makeText(canvas, rectAt(AnchorPreset::TopRight, {-590, -24}, {150, 64}), "YOUR NAME", 22,
                      menu::dim, engine::TextAnchor::MiddleRight, "NameLabel");
@@ -110,13 +103,24 @@ HomeMenuScreen buildHomeMenu(engine::Scene& scene) {
              modes->check(static_cast<std::int32_t>(GameMode::Career));
              loaders->changeScene();
          }).object();
+    // Online play sits behind the points gate: the button shows its panel while it is shut.
+    openMultiplayer* gate = &logic.addComponent<openMultiplayer>();
     ui.PlaywithFriendsMode =
         &menu::button(all, AnchorPreset::Center, {-230, 10}, mode, "PLAY WITH FRIENDS", "PlaywithFriendsMode",
-                      [modes, loaders] {
+                      [gate, modes, loaders] {
+                          gate->OpenMultiplayer();
+                          if (!gate->isOpen()) return;
                           modes->check(static_cast<std::int32_t>(GameMode::OnlinePrivate));
                           loaders->gotoHome(SceneId::PlayWithFriends);
                       })
              .object();
+    // Over the online button until the gate opens; a plain panel on top takes the pointer from it.
+    engine::Panel& overlap = engine::makePanel(all, rectAt(AnchorPreset::Center, {-230, 10}, mode),
+                                               {0.05f, 0.06f, 0.09f, 0.85f}, "overLapPanel");
+    overlap.cornerRadius = engine::uiStyle::cornerRadius;
+    engine::makeText(overlap.object(), engine::stretch(), "LOCKED", 26, menu::dim,
+                     engine::TextAnchor::MiddleCenter, "Text");
+    gate->overLapPanel = &overlap.object();
     menu::button(all, AnchorPreset::Center, {230, 10}, mode, "FREE DRIVE", "FreeDrive", [modes, loaders] {
         modes->check(static_cast<std::int32_t>(GameMode::QuickRace));
         loaders->gotoHome(SceneId::LowPolyCity);
@@ -133,6 +137,7 @@ HomeMenuScreen buildHomeMenu(engine::Scene& scene) {
     engine::Button& closeSettings = addSettingsPanel(scene, *settings, s.options);
     s.settingPanel = settings->settingPanel;
     engine::Button& closeFeedback = addFeedbackPanel(scene, *social);
+    engine::Button& closeGate = addOnlineGatePanel(scene, *gate);
     s.feedbackPanel = social->feedbackPanel;
 
     // The icons along the bottom.
@@ -160,8 +165,8 @@ HomeMenuScreen buildHomeMenu(engine::Scene& scene) {
 
     // Escape closes the innermost open panel; on the menu itself it leaves the game, as a phone's back does.
     EscapeBack& back = logic.addComponent<EscapeBack>();
-    back.buttons = {&closeFeedback, &closeHelp, &closeSettings, &closeControls,
-                    quit->getComponent<engine::Button>()};
+    back.buttons = {&closeGate,     &closeFeedback, &closeHelp,
+                    &closeSettings, &closeControls, quit->getComponent<engine::Button>()};
     return s;
 }
 

@@ -1,4 +1,5 @@
-// The home menu's panels: the three control schemes, the help pages, the options, the rating prompt.
+// The home menu's panels: the three control schemes, the help pages, the options, the rating prompt, the
+// online gate.
 #include "game/scenes/home_menu_panels.hpp"
 
 #include <array>
@@ -7,6 +8,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/store/profile.hpp"
+#include "game/garage/openMultiplayer.hpp"
 #include "game/input/NewUIHandler.hpp"
 #include "game/scenes/menu_screen.hpp"
 #include "game/shared/control_scheme.hpp"
@@ -189,6 +191,21 @@ engine::Button& addFeedbackPanel(engine::Scene& scene, SocialScript& social) {
     const bool answered =
         profile && (profile->getInt(keys::OpenRated) == 1 || profile->getInt(keys::ClosedFeedbackPanel) == 1);
     root.setActive(!answered);
+    return close;
+}
+
+engine::Button& addOnlineGatePanel(engine::Scene& scene, openMultiplayer& gate) {
+    engine::Panel& card = menu::overlay(scene, "notEnoughPanel", {700, 340}, 25);
+    engine::Object& c = card.object();
+    menu::heading(c, "NOT YET", {0, -40}, 40, menu::gold);
+    menu::line(c, "Online races open once you have enough points. Race and win to earn them.", {0, 25},
+               {620, 90}, 24, "Message")
+        .wrap = true;
+    openMultiplayer* g = &gate;
+    engine::Button& close = menu::button(c, AnchorPreset::Bottom, {0, 40}, {260, 72}, "OK", "closePanel",
+                                         [g] { g->closePanel(); });
+    gate.notEnoughPanel = &menu::rootOf(c);
+    gate.closeButton = &close.object();
     return close;
 }
 

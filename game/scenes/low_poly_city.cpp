@@ -21,6 +21,7 @@
 #include "game/scenes/low_poly_city_layout.hpp"
 #include "game/scenes/low_poly_city_rules.hpp"
 #include "game/scenes/race_hud.hpp"
+#include "game/scenes/refusal_screen.hpp"
 #include "game/scenes/town_scenery.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
@@ -166,17 +167,7 @@ void buildLowPolyCityScene(engine::Scene& scene) {
 LowPolyCityResult buildLowPolyCityOrRefuse(engine::Scene& scene, const LowPolyCityOptions& options) {
     LowPolyCityResult result = buildLowPolyCity(scene, options);
     if (result.ok) return result;
-    // Nothing half-built drives: the player reads why and goes home.
-    engine::Runtime* rt = &scene.runtime();
-    rt->log().error("LowPolyCity refused: " + result.error);
-    engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
-    engine::makePanel(canvas, engine::stretch(), {0.05f, 0.06f, 0.09f, 1.0f}, "Refused");
-    engine::makeText(canvas, engine::rectAt(engine::AnchorPreset::Center, {0, 60}, {1100, 200}),
-                     "This drive cannot start:\n" + result.error, 26, glm::vec4(1.0f),
-                     engine::TextAnchor::MiddleCenter, "Reason");
-    engine::makeButton(
-        canvas, engine::rectAt(engine::AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");
+    showRefusal(scene, "LowPolyCity", "This drive cannot start:", result.error);
     return result;
 }
 

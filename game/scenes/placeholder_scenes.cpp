@@ -5,7 +5,6 @@
 
 #include "engine/core/scene.hpp"
 #include "game/scenes/menu_screen.hpp"
-#include "game/shell/AllScreenLoaders.hpp"
 #include "game/shell/EscapeBack.hpp"
 #include "game/shell/SceneChanger.hpp"
 
@@ -39,20 +38,8 @@ Placeholder plain(engine::Scene& scene, const std::string& title, const std::str
 
 } // namespace
 
-void buildGaragePlaceholder(engine::Scene& scene) {
-    plain(scene, "GARAGE", "The showroom comes here: browse the cars, buy them with coins and pick yours.",
-          "CONTINUE");
-}
-
 void buildTrackSelCustomPlaceholder(engine::Scene& scene) {
     plain(scene, "ONLINE TRACKS", "The room's master will choose the online race's track here.");
-}
-
-void buildSinglePlayerCarPlaceholder(engine::Scene& scene) {
-    Placeholder p = plain(scene, "YOUR CAR", "The quick race's car check comes here.");
-    auto* loaders = &p.logic->addComponent<AllScreenLoaders>();
-    menu::button(*p.canvas, AnchorPreset::Center, {0, -40}, {360, 76}, "CHOOSE A TRACK", "TrackSinglePlayer",
-                 [loaders] { loaders->TrackSinglePlayer(); });
 }
 
 void buildPlayWithFriendsPlaceholder(engine::Scene& scene) {

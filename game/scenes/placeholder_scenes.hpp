@@ -7,12 +7,8 @@ class Scene;
 
 namespace game {
 
-// Scene 2: the showroom comes here; for now it leads on to the home menu, as the showroom's ready will.
-void buildGaragePlaceholder(engine::Scene& scene);
 // Scene 5: the online track selection.
 void buildTrackSelCustomPlaceholder(engine::Scene& scene);
-// Scene 6: the quick race's car check; it already leads on to the track selection.
-void buildSinglePlayerCarPlaceholder(engine::Scene& scene);
 // Scene 7: the online lobby.
 void buildPlayWithFriendsPlaceholder(engine::Scene& scene);
 // Scene 8: the online race.

@@ -1,4 +1,4 @@
-// The race world: reading the world file, the three circuit groups, the shared grid and ground, brake zones.
+// The race world: the three circuit groups, the shared grid and ground, and the brake zones.
 #include "game/scenes/race_world.hpp"
 
 #include <algorithm>
@@ -6,18 +6,14 @@
 #include <memory>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/data/text_file.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builders.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/ai/Circuit.hpp"
-#include "game/scenes/content_file.hpp"
 #include "game/scenes/race_world_scenery.hpp"
 #include "game/vehicle/ApplyBrakes.hpp"
 
@@ -25,14 +21,7 @@ namespace game {
 
 namespace {
 
-using json = nlohmann::json;
-
 constexpr float kGroundMargin = 120.0f;
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // Radius of the circle through three points, measured in the ground plane; huge on a straight.
 float turnRadius(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
@@ -61,6 +50,7 @@ float sharpestBend(const std::vector<TrackSample>& road, float spacing) {
 
 const TrackSample& sampleNear(const std::vector<TrackSample>& road, float length, float distance) {
     distance = std::fmod(distance + length, length);
+    if (distance < 0.0f) distance += length; // a brake zone asked for further back than one lap
     const float step = length / static_cast<float>(road.size());
     const auto i = std::min(static_cast<std::size_t>(distance / step), road.size() - 1);
     return road[i];
@@ -109,57 +99,6 @@ engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const gl
             mesh, std::make_shared<engine::Material>(glm::vec4(0.34f, 0.54f, 0.29f, 1.0f)));
     }
     return ground;
-}
-
-std::string defaultRaceWorldPath() {
-    return contentPath("tracks/race_world.json");
-}
-
-RaceWorldFile loadRaceWorldFile(const std::string& path) {
-    RaceWorldFile w;
-    const std::optional<std::string> text = engine::readTextFile(path, w.error);
-    if (!text) return w;
-    try {
-        const json j = json::parse(*text);
-        const json& circuits = j.at("circuits");
-        if (!circuits.is_array() || circuits.size() != kRaceCircuits) {
-            w.error = path + ": \"circuits\" must list exactly 3 circuits";
-            return w;
-        }
-        for (int i = 0; i < kRaceCircuits; ++i) {
-            const json& c = circuits[static_cast<std::size_t>(i)];
-            w.titles[i] = c.value("title", "Track " + std::to_string(i + 1));
-            w.scenery[i] = c.value("scenery", std::string());
-            std::string error;
-            if (!loadTrackLayout(folderOf(path) + c.at("file").get<std::string>(), w.layouts[i], error)) {
-                w.error = error;
-                return w;
-            }
-        }
-        if (const auto g = j.find("grid"); g != j.end()) {
-            w.firstRow = g->value("firstRow", w.firstRow);
-            w.rowSpacing = g->value("rowSpacing", w.rowSpacing);
-            w.column = g->value("column", w.column);
-            w.gridHeight = g->value("height", w.gridHeight);
-        }
-        w.groundY = j.value("groundY", w.groundY);
-        w.checkpointLift = j.value("checkpointLift", w.checkpointLift);
-        if (const auto b = j.find("brakeZone"); b != j.end()) {
-            w.brakeBefore = b->value("before", w.brakeBefore);
-            w.brakeLength = b->value("length", w.brakeLength);
-            w.brakeHeight = b->value("height", w.brakeHeight);
-        }
-        w.ok = true;
-    } catch (const json::exception& e) {
-        w.error = path + ": " + e.what();
-    }
-    return w;
-}
-
-glm::vec3 gridSlotPosition(const RaceWorldFile& world, int slot) {
-    const int row = slot / 2, column = slot % 2;
-    const float back = world.firstRow + world.rowSpacing * (static_cast<float>(row) + 0.5f * column);
-    return {column == 0 ? -world.column : world.column, world.gridHeight, -back};
 }
 
 void applyTrackIndex(engine::Object* first, engine::Object* second, int index) {

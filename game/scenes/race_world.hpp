@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/scenes/race_world_file.hpp"
 #include "game/scenes/track_builder.hpp"
 
 namespace engine {
@@ -18,8 +19,6 @@ class Transform;
 namespace game {
 
 class Circuit;
-
-inline constexpr int kRaceCircuits = 3;
 
 struct RaceWorldOptions {
     std::string worldPath; // empty: content/tracks/race_world.json
@@ -47,23 +46,9 @@ struct RaceWorld {
     engine::Object* ground = nullptr;
 };
 
-// The circuit files and shared settings of the world file, without building anything.
-struct RaceWorldFile {
-    bool ok = false;
-    std::string error;
-    std::array<std::string, kRaceCircuits> titles;
-    std::array<std::string, kRaceCircuits> scenery;
-    std::array<TrackLayout, kRaceCircuits> layouts;
-    float firstRow = 8.0f, rowSpacing = 9.0f, column = 3.2f, gridHeight = 1.0f;
-    float groundY = -0.3f;
-    float checkpointLift = 3.2f;
-    float brakeBefore = 30.0f, brakeLength = 24.0f, brakeHeight = 4.0f;
-};
-RaceWorldFile loadRaceWorldFile(const std::string& path);
 // The flat safety ground under roads that span lo to hi (with a margin), its top at y; `look` draws it.
 engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const glm::vec3& lo, const glm::vec3& hi,
                           float y, bool look);
-std::string defaultRaceWorldPath();
 
 // Builds the world under one root "RaceWorld". Circuit 0 and 1's groups are what the race monitor's
 // `tracks` switch; circuit 2's group is switched on by the world itself exactly while both are hidden.
@@ -72,9 +57,6 @@ RaceWorld buildRaceWorld(engine::Scene& scene, const RaceWorldOptions& options =
 // Which of tracks[0] and tracks[1] a track index shows: 0 the first, 1 the second, 2 neither; any other
 // index leaves both as they are.
 void applyTrackIndex(engine::Object* first, engine::Object* second, int index);
-
-// Grid slot j of a grid: behind the line in two staggered columns, facing down the straight.
-glm::vec3 gridSlotPosition(const RaceWorldFile& world, int slot);
 
 // Keeps the third circuit in force exactly while the two switchable circuits are both hidden. It runs
 // after every frame's updates, so the race monitor's switch of the frame is already made.

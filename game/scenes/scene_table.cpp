@@ -6,10 +6,12 @@
 #include "engine/core/scene_list.hpp"
 #include "game/scenes/checkpoint_mode.hpp"
 #include "game/scenes/checkpoint_track.hpp"
+#include "game/scenes/garage.hpp"
 #include "game/scenes/home_menu.hpp"
 #include "game/scenes/low_poly_city.hpp"
 #include "game/scenes/placeholder_scenes.hpp"
 #include "game/scenes/single_game.hpp"
+#include "game/scenes/single_player_car.hpp"
 #include "game/scenes/single_player_track.hpp"
 #include "game/scenes/splash_scenes.hpp"
 #include "game/shared/scene_ids.hpp"
@@ -27,11 +29,11 @@ void add(engine::SceneList& list, SceneId id, void (*build)(engine::Scene&)) {
 void registerScenes(engine::SceneList& list) {
     add(list, SceneId::Splash1, buildSplash1Scene);
     add(list, SceneId::Splash2, buildSplash2Scene);
-    add(list, SceneId::Garage, buildGaragePlaceholder);
+    add(list, SceneId::Garage, buildGarageScene);
     add(list, SceneId::HomeMenu, buildHomeMenuScene);
     add(list, SceneId::SinglePlayerTrack, buildSinglePlayerTrackScene);
     add(list, SceneId::TrackSelCustom, buildTrackSelCustomPlaceholder);
-    add(list, SceneId::SinglePlayerCar, buildSinglePlayerCarPlaceholder);
+    add(list, SceneId::SinglePlayerCar, buildSinglePlayerCarScene);
     add(list, SceneId::PlayWithFriends, buildPlayWithFriendsPlaceholder);
     add(list, SceneId::MultiplayerGame, buildMultiplayerGamePlaceholder);
     add(list, SceneId::SingleGame, buildSingleGameScene);

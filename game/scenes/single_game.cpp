@@ -17,9 +17,11 @@
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/car_template.hpp"
+#include "game/scenes/coin_display.hpp"
 #include "game/scenes/driving_controls.hpp"
 #include "game/scenes/object_templates.hpp"
 #include "game/scenes/race_hud.hpp"
+#include "game/scenes/refusal_screen.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
@@ -159,6 +161,7 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
     panel.cornerRadius = 16.0f;
     engine::Object& p = panel.object();
     bigText(p, "RACE OVER", "Heading", 40, {1, 1, 1, 0.8f}, {0, 170});
+    addCoinDisplay(p, rectAt(AnchorPreset::TopRight, {-16, -16}, {220, 56})); // the balance, reward included
     monitor.firstText = &hiddenText(p, "1ST PLACE!", "FirstText", 64, kGold, {0, 95});
     monitor.secondText = &hiddenText(p, "2ND PLACE", "SecondText", 64, kWhite, {0, 95});
     monitor.thirdText = &hiddenText(p, "3RD PLACE", "ThirdText", 64, {0.85f, 0.6f, 0.4f, 1}, {0, 95});
@@ -285,17 +288,7 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
 
 void buildSingleGameScene(engine::Scene& scene) {
     const SingleGameResult r = buildSingleGame(scene);
-    if (r.ok) return;
-    engine::Runtime* rt = &scene.runtime();
-    rt->log().error("SingleGame refused: " + r.error);
-    engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
-    engine::makePanel(canvas, engine::stretch(), {0.05f, 0.06f, 0.09f, 1.0f}, "Refused");
-    engine::makeText(canvas, rectAt(AnchorPreset::Center, {0, 60}, {1100, 200}),
-                     "This race cannot start:\n" + r.error, 26, kWhite, engine::TextAnchor::MiddleCenter,
-                     "Reason");
-    engine::makeButton(
-        canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [rt] { loadScene(*rt, SceneId::HomeMenu); }, "Home");
+    if (!r.ok) showRefusal(scene, "SingleGame", "This race cannot start:", r.error);
 }
 
 } // namespace game

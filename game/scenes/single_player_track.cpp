@@ -17,7 +17,9 @@
 #include "engine/render/road_ribbon.hpp"
 #include "engine/ui/ui_builders.hpp"
 #include "game/race/trackSelection.hpp"
+#include "game/scenes/coin_display.hpp"
 #include "game/scenes/race_world.hpp"
+#include "game/scenes/refusal_screen.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/shell/EscapeBack.hpp"
 #include "game/shell/SceneChanger.hpp"
@@ -157,6 +159,8 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
         canvas, rectAt(AnchorPreset::Bottom, {170, 50}, {300, 84}), "PLAY",
         [loader] { loader->loadLevel(SceneId::SingleGame); }, "loadLevel");
     play.object().setActive(false);
+    // The balance the entry fee comes out of.
+    addCoinDisplay(canvas, rectAt(AnchorPreset::TopRight, {-30, -30}, {240, 64}));
     engine::Button& back = engine::makeButton(
         canvas, rectAt(AnchorPreset::TopLeft, {30, -30}, {150, 64}), "BACK",
         [changer] { changer->changeScene(); }, "changeScene");
@@ -196,17 +200,7 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
 
 void buildSinglePlayerTrackScene(engine::Scene& scene) {
     const SinglePlayerTrackResult r = buildSinglePlayerTrack(scene);
-    if (r.ok) return;
-    engine::Runtime* rt = &scene.runtime();
-    rt->log().error("SinglePlayerTrack refused: " + r.error);
-    engine::Object& canvas = engine::makeCanvas(scene, "Canvas").object();
-    engine::makeText(canvas, rectAt(AnchorPreset::Center, {0, 60}, {1100, 200}),
-                     "The tracks cannot be shown:\n" + r.error, 26, kWhite, engine::TextAnchor::MiddleCenter,
-                     "Reason");
-    SceneChanger* changer = &scene.createObject("Loaders").addComponent<SceneChanger>();
-    engine::makeButton(
-        canvas, rectAt(AnchorPreset::Center, {0, -120}, {320, 72}), "HOME",
-        [changer] { changer->changeScene(); }, "changeScene");
+    if (!r.ok) showRefusal(scene, "SinglePlayerTrack", "The tracks cannot be shown:", r.error);
 }
 
 } // namespace game

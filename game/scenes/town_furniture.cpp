@@ -1,4 +1,6 @@
 // The town's street furniture: lamp posts at the kerb, trees on the pavement, and small parks between blocks.
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "game/scenes/town_builder.hpp"
@@ -69,7 +71,11 @@ void TownBuilder::addStreetFurniture(int index) {
 
 // The open ground between the blocks becomes small parks.
 void TownBuilder::addParks() {
-    const int tries = static_cast<int>((hi.x - lo.x) * (hi.y - lo.y) / look.furniture.parkArea);
+    // Counted in floats first: a town the size of the world over a small park area is more tries than an
+    // int holds, and more than the few trees a park can take are worth.
+    const float wanted = (hi.x - lo.x) * (hi.y - lo.y) / look.furniture.parkArea;
+    const float mostTries = 20.0f * static_cast<float>(look.furniture.mostTrees);
+    const int tries = static_cast<int>(std::min(wanted, mostTries));
     for (int i = 0; i < tries && result.trees < look.furniture.mostTrees; ++i) {
         glm::vec2 p(uniform(lo.x, hi.x), uniform(lo.y, hi.y));
         if (clearance(p, layout.streets) < look.sidewalk + 2.0f || !treeSpotFree(p, 2.2f)) continue;

@@ -4,19 +4,27 @@
 #include <optional>
 
 #include "engine/data/json_reader.hpp"
+#include "game/scenes/content_ranges.hpp"
 
 namespace game {
 
 using engine::JsonObject;
 using engine::Need;
 using engine::NumberRange;
+using namespace ranges;
 
 namespace {
 
-const NumberRange kChance = NumberRange::between(0.0, 1.0);
+constexpr NumberRange kChance = kFraction;
+constexpr std::size_t kMostColours = 256;
+// Scenery is laid in steps of these along every street: a step of at least a metre keeps the count bounded.
+constexpr NumberRange kStep = NumberRange::fromBelow(1.0, 1000.0); // metres
+constexpr NumberRange kParkArea = NumberRange::between(1.0, 1e6);  // square metres per tree tried
+constexpr NumberRange kFloors = NumberRange::between(1, 100);
+constexpr NumberRange kMostTrees = NumberRange::between(0, 1000); // each one is kept clear of all before it
 
 void readColours(JsonObject& palette, const char* field, std::vector<glm::vec4>& out) {
-    const nlohmann::json* list = palette.list(field, Need::Required, 1);
+    const nlohmann::json* list = palette.list(field, Need::Required, 1, kMostColours);
     for (std::size_t i = 0; list && i < list->size(); ++i) {
         glm::vec4 c(1.0f);
         if (palette.colourAt(field, i, c)) out.push_back(c);
@@ -40,7 +48,7 @@ void readPalette(JsonObject& look, TownPalette& p) {
                                                           {"rampDeck", &p.rampDeck},
                                                           {"rampEdge", &p.rampEdge}};
     for (const auto& [field, colour] : colours) palette->colour(field, *colour);
-    palette->vec3("lampGlow", p.lampGlow, NumberRange::between(0.0, 1.0));
+    palette->vec3("lampGlow", p.lampGlow, kFraction);
     readColours(*palette, "walls", p.walls);
     readColours(*palette, "leaves", p.leaves);
 }
@@ -48,8 +56,8 @@ void readPalette(JsonObject& look, TownPalette& p) {
 void readFloors(JsonObject& rules, const char* field, int& fewest, int& most) {
     std::optional<JsonObject> floors = rules.object(field);
     if (!floors) return;
-    floors->integer("fewest", fewest, NumberRange::atLeast(1));
-    floors->integer("most", most, NumberRange::atLeast(1));
+    floors->integer("fewest", fewest, kFloors);
+    floors->integer("most", most, kFloors);
     if (floors->file().ok() && most < fewest)
         floors->fail("most",
                      "must be at least fewest (" + std::to_string(fewest) + "), not " + std::to_string(most));
@@ -58,31 +66,31 @@ void readFloors(JsonObject& rules, const char* field, int& fewest, int& most) {
 void readBuildings(JsonObject& look, BuildingRules& b) {
     std::optional<JsonObject> rules = look.section("buildings");
     if (!rules) return;
-    rules->interval("start", b.start, NumberRange::nonNegative());
-    rules->interval("width", b.width, NumberRange::positive());
-    rules->interval("depth", b.depth, NumberRange::positive());
-    rules->interval("setback", b.setback, NumberRange::nonNegative());
-    rules->interval("gap", b.gap, NumberRange::nonNegative());
-    rules->number("floorHeight", b.floorHeight, NumberRange::positive());
-    rules->number("groundFloor", b.groundFloor, NumberRange::nonNegative());
+    rules->interval("start", b.start, kDistance);
+    rules->interval("width", b.width, kStep); // the step from one building to the next
+    rules->interval("depth", b.depth, kSize);
+    rules->interval("setback", b.setback, kDistance);
+    rules->interval("gap", b.gap, kDistance);
+    rules->number("floorHeight", b.floorHeight, kSize);
+    rules->number("groundFloor", b.groundFloor, kDistance);
     readFloors(*rules, "floors", b.fewestFloors, b.mostFloors);
     rules->number("towerChance", b.towerChance, kChance);
     readFloors(*rules, "towerFloors", b.fewestTowerFloors, b.mostTowerFloors);
     rules->number("gableChance", b.gableChance, kChance);
-    rules->integer("gableMostFloors", b.gableMostFloors, NumberRange::nonNegative());
-    rules->number("roofHeight", b.roofHeight, NumberRange::positive());
-    rules->integer("plantRoomFewestFloors", b.plantRoomFewestFloors, NumberRange::atLeast(1));
+    rules->integer("gableMostFloors", b.gableMostFloors, NumberRange::between(0, 100));
+    rules->number("roofHeight", b.roofHeight, kSize);
+    rules->integer("plantRoomFewestFloors", b.plantRoomFewestFloors, kFloors);
 }
 
 void readFurniture(JsonObject& look, FurnitureRules& f) {
     std::optional<JsonObject> rules = look.section("furniture");
     if (!rules) return;
-    rules->number("lampSpacing", f.lampSpacing, NumberRange::positive());
-    rules->interval("treeSpacing", f.treeSpacing, NumberRange::positive());
-    rules->interval("treeScale", f.treeScale, NumberRange::positive());
+    rules->number("lampSpacing", f.lampSpacing, kStep);
+    rules->interval("treeSpacing", f.treeSpacing, kStep);
+    rules->interval("treeScale", f.treeScale, NumberRange::positiveUpTo(100));
     rules->number("roundCrownChance", f.roundCrownChance, kChance);
-    rules->number("parkArea", f.parkArea, NumberRange::positive());
-    rules->integer("mostTrees", f.mostTrees, NumberRange::nonNegative());
+    rules->number("parkArea", f.parkArea, kParkArea);
+    rules->integer("mostTrees", f.mostTrees, kMostTrees);
 }
 
 TownLook readTownLook(engine::JsonFile& file, const nlohmann::json& doc) {
@@ -92,7 +100,7 @@ TownLook readTownLook(engine::JsonFile& file, const nlohmann::json& doc) {
         int seed = 0;
         if (look->integer("seed", seed, NumberRange::nonNegative()))
             out.seed = static_cast<std::uint32_t>(seed);
-        look->number("sidewalk", out.sidewalk, NumberRange::positive());
+        look->number("sidewalk", out.sidewalk, kSize);
         readPalette(*look, out.palette);
         readBuildings(*look, out.buildings);
         readFurniture(*look, out.furniture);
@@ -105,17 +113,11 @@ TownLook readTownLook(engine::JsonFile& file, const nlohmann::json& doc) {
 } // namespace
 
 TownLook parseTownLook(const std::string& text, const std::string& fileName) {
-    engine::JsonFile file(fileName);
-    nlohmann::json doc;
-    file.parse(text, doc); // a file that did not parse reads as nothing, and its problem is the result's
-    return readTownLook(file, doc);
+    return engine::readJsonText(text, fileName, readTownLook);
 }
 
 TownLook loadTownLook(const std::string& path) {
-    engine::JsonFile file(path);
-    nlohmann::json doc;
-    file.load(doc); // a file that did not parse reads as nothing, and its problem is the result's
-    return readTownLook(file, doc);
+    return engine::readJsonFile(path, readTownLook);
 }
 
 } // namespace game

@@ -1,15 +1,13 @@
-// Track builder: smoothing the loop and laying road, walls, checkpoints, waypoints and grid along it.
+// Track builder: laying road, walls, checkpoints, waypoints and grid along the sampled loop.
 #include "game/scenes/track_builder.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -26,9 +24,6 @@ namespace game {
 
 namespace {
 
-using json = nlohmann::json;
-
-constexpr int kSubSteps = 24;          // per control segment, before resampling by length
 constexpr float kTriggerHeight = 6.0f; // tall enough for any car body, jumps included
 constexpr float kTriggerDepth = 2.0f;
 constexpr float kWallFooting = 0.4f; // walls reach below the road so banked edges leave no gap
@@ -39,27 +34,6 @@ constexpr float kWallTolerance = 0.1f; // how far a joined wall collider may str
 constexpr float kMaxWallPiece = 15.0f;
 constexpr float kGroundDrop = 1.0f; // the safety-net ground lies this far below the lowest road point
 constexpr float kGrassBelowFlatRoad = 0.02f; // beside a flat road the ground is only the look
-
-glm::vec3 readVec3(const json& j) {
-    if (!j.is_array() || j.size() != 3) throw json::type_error::create(302, "expected a point [x, y, z]", &j);
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
-// Centripetal Catmull-Rom: no cusps or loops between unevenly spaced control points.
-glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
-                     float t) {
-    auto knot = [](float ti, const glm::vec3& a, const glm::vec3& b) {
-        return ti + std::max(std::sqrt(glm::length(b - a)), 1e-3f);
-    };
-    const float t0 = 0.0f, t1 = knot(t0, p0, p1), t2 = knot(t1, p1, p2), t3 = knot(t2, p2, p3);
-    const float u = t1 + (t2 - t1) * t;
-    const glm::vec3 a1 = (t1 - u) / (t1 - t0) * p0 + (u - t0) / (t1 - t0) * p1;
-    const glm::vec3 a2 = (t2 - u) / (t2 - t1) * p1 + (u - t1) / (t2 - t1) * p2;
-    const glm::vec3 a3 = (t3 - u) / (t3 - t2) * p2 + (u - t2) / (t3 - t2) * p3;
-    const glm::vec3 b1 = (t2 - u) / (t2 - t0) * a1 + (u - t0) / (t2 - t0) * a2;
-    const glm::vec3 b2 = (t3 - u) / (t3 - t1) * a2 + (u - t1) / (t3 - t1) * a3;
-    return (t2 - u) / (t2 - t1) * b1 + (u - t1) / (t2 - t1) * b2;
-}
 
 } // namespace
 
@@ -268,8 +242,11 @@ void buildCircuit(engine::Scene& scene, engine::Object& root, const std::vector<
     engine::Object& loop = scene.createObject("Circuit", &root);
     loop.tag = "circuit";
     auto& circuit = loop.addComponent<Circuit>();
-    const int count =
-        std::max(1, static_cast<int>(std::lround(length / std::max(layout.waypointSpacing, 2.0f))));
+    // Never more waypoints than road samples: the tracker gains nothing from finer steps.
+    const float wanted = length / std::max(layout.waypointSpacing, 2.0f);
+    const int count = wanted < static_cast<float>(samples.size())
+                          ? std::max(1, static_cast<int>(std::lround(wanted)))
+                          : static_cast<int>(samples.size());
     circuit.waypoints.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         engine::Object& wp = scene.createObject("wp" + std::to_string(i), &loop);
@@ -315,97 +292,6 @@ void buildGround(engine::Scene& scene, engine::Object& root, const std::vector<T
 
 } // namespace
 
-bool loadTrackLayout(const std::string& path, TrackLayout& out, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot open " + path;
-        return false;
-    }
-    try {
-        const json j = json::parse(file);
-        TrackLayout t;
-        t.name = j.value("name", t.name);
-        t.checkpoints = j.value("checkpoints", t.checkpoints);
-        t.gridSlots = j.value("gridSlots", t.gridSlots);
-        t.sampleSpacing = j.value("sampleSpacing", t.sampleSpacing);
-        t.waypointSpacing = j.value("waypointSpacing", t.waypointSpacing);
-        t.barrierHeight = j.value("barrierHeight", t.barrierHeight);
-        t.barrierThickness = j.value("barrierThickness", t.barrierThickness);
-        t.gridRowSpacing = j.value("gridRowSpacing", t.gridRowSpacing);
-        t.gridFirstRow = j.value("gridFirstRow", t.gridFirstRow);
-        t.ground = j.value("ground", t.ground);
-        for (const json& p : j.at("points")) {
-            TrackControlPoint cp;
-            cp.position = readVec3(p.at("position"));
-            cp.width = p.value("width", cp.width);
-            cp.banking = p.value("banking", cp.banking);
-            t.points.push_back(cp);
-        }
-        if (t.points.size() < 3) {
-            error = path + ": a loop needs at least 3 points";
-            return false;
-        }
-        if (t.checkpoints < 1 || t.checkpoints > 999) {
-            error = path + ": checkpoints must be 1 to 999";
-            return false;
-        }
-        out = std::move(t);
-        return true;
-    } catch (const json::exception& e) {
-        error = path + ": " + e.what();
-        return false;
-    }
-}
-
-std::vector<TrackSample> sampleCentreLine(const TrackLayout& layout, float spacing) {
-    const auto& p = layout.points;
-    const std::size_t n = p.size();
-    std::vector<TrackSample> dense;
-    if (n < 3) return dense;
-    dense.reserve(n * kSubSteps);
-    for (std::size_t i = 0; i < n; ++i) {
-        const TrackControlPoint &a = p[(i + n - 1) % n], &b = p[i], &c = p[(i + 1) % n], &d = p[(i + 2) % n];
-        for (int k = 0; k < kSubSteps; ++k) {
-            const float t = static_cast<float>(k) / kSubSteps;
-            TrackSample s;
-            s.position = catmullRom(a.position, b.position, c.position, d.position, t);
-            s.width = b.width + (c.width - b.width) * t;
-            s.banking = b.banking + (c.banking - b.banking) * t;
-            dense.push_back(s);
-        }
-    }
-    float length = 0.0f;
-    for (std::size_t i = 0; i < dense.size(); ++i) {
-        dense[i].distance = length;
-        length += glm::length(dense[(i + 1) % dense.size()].position - dense[i].position);
-    }
-    // Even spacing by length, so that walls, checkpoints and waypoints are spread over the road evenly.
-    const std::size_t count =
-        std::max<std::size_t>(3, static_cast<std::size_t>(std::lround(length / spacing)));
-    std::vector<TrackSample> out;
-    out.reserve(count);
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const float at = length * static_cast<float>(i) / count;
-        while (j + 1 < dense.size() && dense[j + 1].distance <= at) ++j;
-        const TrackSample& a = dense[j];
-        const TrackSample& b = dense[(j + 1) % dense.size()];
-        const float segment = (j + 1 < dense.size() ? b.distance : length) - a.distance;
-        const float f = segment > 0.0f ? (at - a.distance) / segment : 0.0f;
-        TrackSample s;
-        s.position = glm::mix(a.position, b.position, f);
-        s.width = a.width + (b.width - a.width) * f;
-        s.banking = a.banking + (b.banking - a.banking) * f;
-        s.distance = at;
-        out.push_back(s);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const glm::vec3 d = out[(i + 1) % count].position - out[(i + count - 1) % count].position;
-        out[i].forward = glm::length(d) > 1e-6f ? glm::normalize(d) : glm::vec3(0, 0, 1);
-    }
-    return out;
-}
-
 BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::Object* parent) {
     BuiltTrack out;
     if (layout.points.size() < 3) {
@@ -413,6 +299,10 @@ BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::O
         return out;
     }
     const std::vector<TrackSample> samples = sampleCentreLine(layout, std::max(layout.sampleSpacing, 0.5f));
+    if (samples.size() < 3 || !(samples[1].distance > 0.0f)) {
+        out.error = "the loop has no length";
+        return out;
+    }
     // Samples sit at i * length / count along the loop.
     out.length = samples[1].distance * static_cast<float>(samples.size());
 

@@ -14,9 +14,15 @@ void writeScript(const fs::path& file, const std::string& text) {
 
 TEST_F(Cli, AScriptPlaysTheGameAndTheSameSeedGivesTheSameOutput) {
     const fs::path script = dir / "race.txt";
-    writeScript(script, "# into a quick race\n"
-                        "until scene 2\n"
+    writeScript(script, "# through the first run into a quick race\n"
+                        "until text \"WELCOME TO KESTRUNE\" 10\n"
+                        "focus playerName\n"
+                        "type Asha\n"
+                        "press next\n"
+                        "press addcash\n"
                         "press continue\n"
+                        "press Select\n"
+                        "press ready\n"
                         "until scene 3\n"
                         "press \"not now\"\n"
                         "press \"quick race\"\n"
@@ -65,6 +71,13 @@ TEST_F(Cli, AScriptThatFailsOrCannotBeReadSaysWhereAndExitsNonZero) {
     EXPECT_EQ(noCar.code, 1);
     EXPECT_NE(noCar.out.find("script: line 1: there is no player's car on this screen"), std::string::npos)
         << noCar.out;
+
+    writeScript(script, "expect car zonda\n");
+    Result otherCar = run("--headless --scene 9 --script " + script.string() + " " + profile);
+    EXPECT_EQ(otherCar.code, 1);
+    EXPECT_NE(otherCar.out.find("script: line 1: the player's car is a bucaneer, not a zonda"),
+              std::string::npos)
+        << "a fresh profile races the first car: " << otherCar.out;
 
     writeScript(script, "fly away\n");
     Result unknown = run("--headless --script " + script.string() + " " + profile);

@@ -1,5 +1,6 @@
 // The first career level (career_level1.txt) played through the game binary: passed by the computer
-// driver in its time, 3000 coins more on the pass panel and in the profile, the same way for the same seed.
+// driver in its time, 3000 coins more (on the 10000 of the first run) on the pass panel and in the
+// profile, the same way for the same seed.
 #include <regex>
 
 #include "../cli/cli_run.hpp"
@@ -20,9 +21,9 @@ TEST_F(Cli, AFreshPlayersFirstCareerLevelIsPassedAndPaysThreeThousand) {
         ASSERT_TRUE(std::regex_search(r.out, time, std::regex(R"(text: TIME (\d+\.\d+) s)"))) << r.out;
         EXPECT_LT(std::stod(time[1]), 20.0);
         EXPECT_NE(r.out.find("text: NEW BEST TIME!\n"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("text: COINS\ntext: 3000\n"), std::string::npos) << "the panel's coin display";
+        EXPECT_NE(r.out.find("text: COINS\ntext: 13000\n"), std::string::npos) << "the panel's coin display";
         EXPECT_EQ(r.out.find("text: TIME IS UP"), std::string::npos) << "no fail";
-        EXPECT_NE(r.out.find("profile: coins 3000\nprofile: coins 3000\n"), std::string::npos)
+        EXPECT_NE(r.out.find("profile: coins 13000\nprofile: coins 13000\n"), std::string::npos)
             << "after the pass and back home: " << r.out;
         if (run == 0)
             first = r.out;

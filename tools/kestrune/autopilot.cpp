@@ -1,6 +1,8 @@
-// autopilot: the player's car swaps its player controller for its computer driver, or back.
+// The game's script commands about the player's car: autopilot swaps its player controller for its computer
+// driver, or back; expect car checks which car it is.
 #include "tools/kestrune/autopilot.hpp"
 
+#include <functional>
 #include <string>
 
 #include "engine/app/script_commands.hpp"
@@ -11,11 +13,15 @@
 
 namespace game {
 
-const char* setAutopilot(engine::Runtime& runtime, bool on) {
+engine::Object* playerCarOnScreen(const engine::Runtime& runtime) {
     const engine::Scene* scene = runtime.activeScene();
     // The race monitor or the career monitor: either places the player's car.
     const RaceView* monitor = scene ? scene->findObjectOfType<RaceView>() : nullptr;
-    engine::Object* car = monitor ? monitor->pCar : nullptr;
+    return monitor ? monitor->pCar : nullptr;
+}
+
+const char* setAutopilot(engine::Runtime& runtime, bool on) {
+    engine::Object* car = playerCarOnScreen(runtime);
     if (!car) return "there is no player's car on this screen";
     auto* ai = car->getComponent<AiController>();
     auto* pc = car->getComponent<playerController>();
@@ -33,13 +39,14 @@ const char* setAutopilot(engine::Runtime& runtime, bool on) {
 
 namespace {
 
-// A race scene places the player's car in its first frame: the command waits that long for it.
-class AutopilotAction : public engine::ScriptAction {
+// A race scene places the player's car in its first frame: a command about it waits that long for it.
+class PlayerCarAction : public engine::ScriptAction {
 public:
-    explicit AutopilotAction(bool on) : on(on) {}
+    using Act = std::function<std::string(engine::Runtime&)>; // "" when done, else what went wrong
+    explicit PlayerCarAction(Act act) : act(std::move(act)) {}
     engine::ScriptStatus step(engine::ScriptContext& context) override {
         if (start < 0.0) start = context.now();
-        const std::string why = setAutopilot(context.runtime, on);
+        const std::string why = act(context.runtime);
         if (why.empty()) return engine::ScriptStatus::done();
         if (context.now() - start < kWaitSeconds) return engine::ScriptStatus::running();
         return engine::ScriptStatus::failed(why);
@@ -47,7 +54,7 @@ public:
 
 private:
     static constexpr double kWaitSeconds = 2.0; // game seconds
-    bool on;
+    Act act;
     double start = -1.0;
 };
 
@@ -57,7 +64,21 @@ void addGameScriptCommands(engine::ScriptCommands& commands) {
     commands.add("autopilot", "autopilot on|off",
                  [](const engine::ScriptArgs& args, std::string&) -> std::unique_ptr<engine::ScriptAction> {
                      if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return nullptr;
-                     return std::make_unique<AutopilotAction>(args[0] == "on");
+                     const bool on = args[0] == "on";
+                     return std::make_unique<PlayerCarAction>(
+                         [on](engine::Runtime& rt) { return std::string(setAutopilot(rt, on)); });
+                 });
+    // The car's root carries its showroom key as its name.
+    commands.add("expect car", "expect car KEY",
+                 [](const engine::ScriptArgs& args, std::string&) -> std::unique_ptr<engine::ScriptAction> {
+                     if (args.size() != 1) return nullptr;
+                     return std::make_unique<PlayerCarAction>(
+                         [key = args[0]](engine::Runtime& rt) -> std::string {
+                             const engine::Object* car = playerCarOnScreen(rt);
+                             if (!car) return "there is no player's car on this screen";
+                             if (car->name == key) return "";
+                             return "the player's car is a " + car->name + ", not a " + key;
+                         });
                  });
 }
 

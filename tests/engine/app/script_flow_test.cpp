@@ -64,6 +64,29 @@ TEST_F(ScriptScene, ExpectPassesQuietlyAndFailsWithWhatIsThere) {
     }
 }
 
+TEST_F(ScriptScene, ProfileSetWritesUnderTheTypeGivenAndRefusesAValueNotOfIt) {
+    Outcome o = play("profile set coins int 20000\nprofile set hud float 0.5\nprofile set playerName string "
+                     "\"Asha Rao\"\nexpect profile coins 20000");
+    EXPECT_EQ(o.state, ScriptRunner::State::Finished) << o.err;
+    EXPECT_EQ(profile->getInt("coins"), 20000);
+    EXPECT_EQ(profile->getFloat("hud"), 0.5f);
+    EXPECT_EQ(profile->getString("playerName"), "Asha Rao");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"profile set coins int lots",
+         "script: line 1: not a 32-bit int: \"lots\" (usage: profile set KEY int|float|string VALUE)\n"},
+        {"profile set coins 5",
+         "script: line 1: bad arguments (usage: profile set KEY int|float|string VALUE)\n"},
+    };
+    for (const auto& [script, line] : refused) {
+        SCOPED_TRACE(script);
+        Outcome bad = play(script);
+        EXPECT_EQ(bad.state, ScriptRunner::State::Failed);
+        EXPECT_EQ(bad.err, line);
+    }
+    EXPECT_EQ(profile->getInt("coins"), 20000);
+}
+
 TEST_F(ScriptScene, PrintWritesOneEscapedLinePerItem) {
     profile->setString("playerName", "two\nlines");
     rt.activeScene()->find("Shop")->setActive(false);

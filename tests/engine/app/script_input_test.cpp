@@ -34,8 +34,9 @@ TEST_F(ScriptScene, PressClicksTheButtonByLabelOrObjectNameIgnoringCase) {
         Outcome o = play(std::string(line) + "\nexpect scene 1\n");
         EXPECT_EQ(o.state, ScriptRunner::State::Finished) << o.err;
         EXPECT_EQ(plays, before + 1);
-        // Down in one frame, up in the next, and the scene switch at the end of that one.
-        EXPECT_EQ(o.frames, 2u);
+        // Down in one frame, up in the next, and the scene switch at the end of that one; the script looks
+        // at the new screen once it has run its first frame.
+        EXPECT_EQ(o.frames, 3u);
     }
 }
 

@@ -113,6 +113,35 @@ TEST(JsonReader, EachKindOfFieldIsRefusedWithWhatWasFoundAndWhatWasExpected) {
          "car 3 \"peyote\": field \"items\" must be a non-empty list, not []"},
         {R"({"points": [[0, 0, 0]]})", [&](JsonObject& o) { o.list("points", Need::Required, 2); },
          "car 3 \"peyote\": field \"points\" must be a list of at least 2 entries, not [[0,0,0]]"},
+        {R"({"points": [1, 2, 3, 4]})", [&](JsonObject& o) { o.list("points", Need::Required, 1, 3); },
+         "car 3 \"peyote\": field \"points\" must be a list of 1 to 3 entries, not [1,2,3,4]"},
+        {R"({"circuits": [1]})", [&](JsonObject& o) { o.list("circuits", Need::Required, 3, 3); },
+         "car 3 \"peyote\": field \"circuits\" must be a list of exactly 3 entries, not [1]"},
+        {R"({"scenery": "beach"})",
+         [&](JsonObject& o) {
+             o.choice("scenery", s, {"town", "hills"});
+         },
+         "car 3 \"peyote\": field \"scenery\" must be one of \"town\", \"hills\", not \"beach\""},
+        {R"({"scenery": 3})", [&](JsonObject& o) { o.choice("scenery", s, {"town"}); },
+         "car 3 \"peyote\": field \"scenery\" must be one of \"town\", not 3"},
+        {R"({"file": ""})", [&](JsonObject& o) { o.fileName("file", s); },
+         "car 3 \"peyote\": field \"file\" must be the name of a file in the same folder, not \"\""},
+        {R"({"file": "tracks/a.json"})", [&](JsonObject& o) { o.fileName("file", s); },
+         "car 3 \"peyote\": field \"file\" must be the name of a file in the same folder, not "
+         "\"tracks/a.json\""},
+        {R"({"file": ".."})", [&](JsonObject& o) { o.fileName("file", s); },
+         "car 3 \"peyote\": field \"file\" must be the name of a file in the same folder, not \"..\""},
+        {R"({"file": "a\\b.json"})", [&](JsonObject& o) { o.fileName("file", s); },
+         "car 3 \"peyote\": field \"file\" must be the name of a file in the same folder, not "
+         "\"a\\\\b.json\""},
+        {R"({"size": 1000})",
+         [&](JsonObject& o) { o.number("size", f, NumberRange::positiveUpTo(1000, true)); },
+         "car 3 \"peyote\": field \"size\" must be positive and below 1000, not 1000"},
+        {R"({"name": "a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"})",
+         [&](JsonObject& o) { o.integer("name", n); },
+         "car 3 \"peyote\": field \"name\" must be a whole number, not "
+         "\"a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+         "\u00e9..."},
         {R"({"key": [1234567890, 1234567890, 1234567890, 1234567890]})",
          [&](JsonObject& o) { o.text("key", s); },
          "car 3 \"peyote\": field \"key\" must be a non-empty string, not "
@@ -179,12 +208,25 @@ TEST(JsonReader, TextThatIsNotJsonOrOverflowsAndFilesThatCannotBeReadAreRefused)
         {R"({"cars": [ {"key": )", "f.json: not valid JSON ("},
         {R"({"mass": 1e999})", "f.json: holds a number too large to read ("},
         {R"({"mass": -1e999})", "f.json: holds a number too large to read ("},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+         "f.json: nests lists and objects deeper than 64 levels"},
     };
     for (const Bad& b : bad) {
         JsonFile file("f.json");
         Json doc;
         EXPECT_FALSE(file.parse(b.text, doc)) << b.text;
         EXPECT_EQ(file.error().rfind(b.start, 0), 0u) << file.error();
+    }
+
+    // The deepest nesting allowed parses, and brackets inside a string (escaped quotes too) are no nesting.
+    const std::string deepest =
+        std::string(JsonFile::kDeepestNesting, '[') + std::string(JsonFile::kDeepestNesting, ']');
+    const std::string inText = "{\"name\": \"\\\"" + std::string(100, '[') + "\"}";
+    for (const std::string& good : {deepest, inText}) {
+        JsonFile file("f.json");
+        Json doc;
+        EXPECT_TRUE(file.parse(good, doc)) << file.error();
     }
 
     const std::filesystem::path dir = std::filesystem::path(KESTRUNE_BINARY_DIR) / "json_reader_test";
@@ -209,7 +251,16 @@ TEST(NumberRanges, SayWhatTheyAccept) {
     EXPECT_EQ(NumberRange::atLeast(2).describe(), "at least 2");
     EXPECT_EQ(NumberRange::between(0, 0.5).describe(), "between 0 and 0.5");
     EXPECT_EQ((NumberRange{-1, 1, true, true}).describe(), "above -1 and below 1");
+    EXPECT_EQ(NumberRange::positiveUpTo(1e5).describe(), "positive and at most 100000");
+    EXPECT_EQ(NumberRange::fromBelow(0.5, 1000).describe(), "at least 0.5 and below 1000");
     EXPECT_TRUE(NumberRange::between(0, 1).contains(1.0));
     EXPECT_FALSE(NumberRange::positive().contains(0.0));
     EXPECT_FALSE(NumberRange::any().contains(std::nan("")));
+}
+
+TEST(JsonReader, FieldNamesFromTheFileStayOnOneLine) {
+    JsonFile file("settings.json");
+    file.fail("", "store\nPage \"x\"", "is no setting");
+    EXPECT_EQ(file.error(), "settings.json: field \"store\\nPage \\\"x\\\"\" is no setting");
+    EXPECT_EQ(engine::quoted("fu\nto"), "\"fu\\nto\"");
 }

@@ -1,6 +1,8 @@
 // Ray tests: hits on boxes and meshes with point, normal, distance and owner; skipping a body and triggers.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "physics_fixture.hpp"
 
 using namespace engine;
@@ -73,4 +75,29 @@ TEST_F(PhysicsFixture, BadTrianglesAreDroppedAndAnEmptyMeshCollidesWithNothing) 
     empty.transform.setPosition({10.0f, 0.0f, 0.0f});
     empty.addComponent<MeshCollider>();
     EXPECT_FALSE(world().raycast({10.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 2.0f, hit));
+}
+
+// A car put down kilometres off the map still casts its wheel rays through the static grid: far, huge and
+// endless positions are held to the grid's edge instead of indexing past it.
+TEST_F(PhysicsFixture, RaysFarOutsideTheStaticGridMissWithoutTrouble) {
+    boxGround();
+    for (int i = 0; i < 20; ++i) { // enough small statics for the grid to be filed in cells
+        Object& post = scene().createObject("post");
+        post.transform.setPosition({-100.0f + 10.0f * static_cast<float>(i), 0.5f, 30.0f});
+        post.addComponent<BoxCollider>().size = {1.0f, 1.0f, 1.0f};
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    const glm::vec3 far[] = {{1e12f, 5.0f, 1e12f},
+                             {-1e12f, 5.0f, -1e12f},
+                             {3e38f, 5.0f, -3e38f},
+                             {2147483648.0f, 5.0f, 0.0f},
+                             {inf, 5.0f, 0.0f}};
+    for (const glm::vec3& from : far) {
+        RaycastHit hit;
+        EXPECT_FALSE(world().raycast(from, {0.0f, -1.0f, 0.0f}, 10.0f, hit)) << from.x;
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({-100.0f, 5.0f, 30.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, hit))
+        << "and near ones hit";
+    EXPECT_EQ(hit.object->name, "post");
 }

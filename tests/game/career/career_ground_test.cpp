@@ -124,7 +124,7 @@ TEST_F(Ground, BrokenFilesAreRefusedWithTheirReason) {
         {"no time", [](nlohmann::json& j) { j["levels"][4]["time"] = 0; }, "level 5: field \"time\"", true},
         {"one track", [](nlohmann::json& j) { j["tracks"].erase(1); }, "\"tracks\" must list exactly 2", true},
         {"a missing track file", [](nlohmann::json& j) { j["tracks"][0]["file"] = "nowhere.json"; },
-         "track 0: cannot open", true},
+         "nowhere.json", true},
         {"a start point off the road", [](nlohmann::json& j) { j["startPoints"][1]["position"] = {80, 1, 40}; },
          "level 2: CareerTrackB: the start point at (80.000000, 1.000000, 40.000000) is not on the road", false},
         {"a finish beyond the loop", [](nlohmann::json& j) { j["levels"][9]["finish"] = 9000; },

@@ -89,7 +89,12 @@ TEST_F(LevelScene, AtHalfThrottleLevelOneFailsWithTheFailedPanelOnce) {
     EXPECT_EQ(profile->getInt("Level1Passed"), 0);
     EXPECT_EQ(profile->getInt("coins"), 0);
     EXPECT_FALSE(game::CheckPointMonitor::racing);
-    EXPECT_NE(screen.failPanel->findChild("coins"), nullptr) << "the balance shows on the panel";
+    profile->setInt("coins", 4321);
+    rt.frame(kStep);
+    const engine::Object* coins = screen.failPanel->findChild("coins");
+    ASSERT_NE(coins, nullptr);
+
+    EXPECT_EQ(coins->getComponent<engine::Text>()->text, "4321") << "the balance shows on the failed panel";
 }
 
 TEST_F(LevelScene, TheScreenFollowsTheRunAndPointsToTheNextCheckpoint) {

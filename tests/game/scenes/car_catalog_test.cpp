@@ -95,7 +95,7 @@ struct BadCase {
 TEST(CarCatalog, RefusesABrokenCarNamingTheFileTheCarAndTheField) {
     const BadCase cases[] = {
         {"negative mass", [](nlohmann::json& j) { j["cars"][1]["mass"] = -5; },
-         "cars.json: car 1 \"rapidgt\": field \"mass\" must be positive, not -5"},
+         "cars.json: car 1 \"rapidgt\": field \"mass\" must be positive and at most 100000, not -5"},
         {"mass as text", [](nlohmann::json& j) { j["cars"][0]["mass"] = "heavy"; },
          "cars.json: car 0 \"bucaneer\": field \"mass\" must be a number, not \"heavy\""},
         {"three wheels", [](nlohmann::json& j) { j["cars"][1]["wheels"].erase(3); },
@@ -112,7 +112,7 @@ TEST(CarCatalog, RefusesABrokenCarNamingTheFileTheCarAndTheField) {
          [](nlohmann::json& j) {
              j["cars"][1]["wheel"] = {{"radius", 0}};
          },
-         "cars.json: car 1 \"rapidgt\": field \"wheel.radius\" must be positive, not 0"},
+         "cars.json: car 1 \"rapidgt\": field \"wheel.radius\" must be positive and below 1000, not 0"},
         {"friction curve wrong type",
          [](nlohmann::json& j) { j["defaults"]["wheel"]["forwardFriction"] = 3; },
          "cars.json: car 0 \"bucaneer\": field \"wheel.forwardFriction\" must be an object"},
@@ -124,7 +124,7 @@ TEST(CarCatalog, RefusesABrokenCarNamingTheFileTheCarAndTheField) {
         {"repeated key", [](nlohmann::json& j) { j["cars"][1]["key"] = "bucaneer"; },
          "cars.json: car 1 \"bucaneer\": field \"key\" repeats an earlier car's key"},
         {"no cars", [](nlohmann::json& j) { j["cars"] = nlohmann::json::array(); },
-         "cars.json: field \"cars\" must be a non-empty list, not []"},
+         "cars.json: field \"cars\" must be a list of 1 to 100 entries, not []"},
     };
     for (const BadCase& c : cases) {
         nlohmann::json j = goodFile();

@@ -154,7 +154,7 @@ TEST_F(BrokenCatalog, IsRefusedWithTheReasonAndNoCarIsPlaced) {
     EXPECT_TRUE(world.sink->contains("LowPolyCity refused: " + city.error));
     EXPECT_EQ(world.scene->findObjectOfType<game::Drive>(), nullptr);
     EXPECT_NE(world.scene->find("Reason"), nullptr) << "the player is told why";
-    EXPECT_NE(world.scene->find("Home"), nullptr);
+    EXPECT_NE(world.scene->find("changeScene"), nullptr);
     world.frames(5); // and nothing breaks while the refusal is shown
 }
 
@@ -169,13 +169,14 @@ TEST_F(LowPolyCityTest, ABrokenLayoutIsRefusedToo) {
 
 TEST(CityLayout, NamesTheFieldThatIsWrong) {
     const game::CityLayout bad = game::parseCityLayout(
-        R"({"ground": {"size": [400, 400], "y": 0}, "streets": [], "ramp": {"position": [0,0,0], "yaw": 0,
+        R"({"ground": {"size": [400, 400], "y": 0},
+            "streets": [{"width": 10, "points": [[0, 0, 0], [0, 0, 100]]}], "ramp": {"position": [0,0,0], "yaw": 0,
             "width": 8, "length": -1, "height": 1}, "brakeZone": {"position": [0,0,0], "yaw": 0, "size": [1,1,1]},
             "checkpoints": {"size": [1,1,1], "items": [{"position": [0,0,0], "yaw": 0}]},
             "spawn": {"position": [0,1,0], "yaw": 0}})",
         "city.json");
     EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(bad.error, "city.json: ramp: field \"length\" must be positive, not -1");
+    EXPECT_EQ(bad.error, "city.json: ramp: field \"length\" must be positive and below 1000, not -1");
     const game::CityLayout huge =
         game::parseCityLayout(R"({"ground": {"size": [1e999, 400], "y": 0}})", "city.json");
     EXPECT_FALSE(huge.ok);

@@ -72,9 +72,7 @@ TEST_F(Screens, EveryButtonOfAMenuHasItsOwnNameAndALabel) {
 }
 
 TEST_F(Screens, ThePlaceholdersSayWhatComesAndLeadHome) {
-    for (SceneId id :
-         {SceneId::Garage, SceneId::TrackSelCustom, SceneId::SinglePlayerCar, SceneId::PlayWithFriends,
-          SceneId::MultiplayerGame}) {
+    for (SceneId id : {SceneId::TrackSelCustom, SceneId::PlayWithFriends, SceneId::MultiplayerGame}) {
         open(id);
         engine::Object* comes = rt.activeScene()->find("ComesHere");
         ASSERT_NE(comes, nullptr) << game::sceneName(id);
@@ -87,6 +85,7 @@ TEST_F(Screens, ThePlaceholdersSayWhatComesAndLeadHome) {
         EXPECT_EQ(active(), game::sceneIndex(SceneId::HomeMenu)) << game::sceneName(id) << ": Escape";
     }
     open(SceneId::SinglePlayerCar);
+    frame();
     press("TrackSinglePlayer");
     frame();
     EXPECT_EQ(active(), game::sceneIndex(SceneId::SinglePlayerTrack))

@@ -122,12 +122,13 @@ TEST_F(RaceFixture, BrokenTrackFilesAreRefusedWithAReason) {
     game::TrackLayout layout;
     std::string error;
     EXPECT_FALSE(game::loadTrackLayout("/nonexistent/track.json", layout, error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_EQ(error, "/nonexistent/track.json: cannot be read (missing or not a file)");
 
     const std::string path = testing::TempDir() + "two_points.json";
     std::ofstream(path) << R"({"points": [{"position": [0, 0, 0]}, {"position": [0, 0, 10]}]})";
     EXPECT_FALSE(game::loadTrackLayout(path, layout, error));
-    EXPECT_NE(error.find("at least 3"), std::string::npos);
+    EXPECT_EQ(error, path + ": field \"points\" must be a list of 3 to 1000 entries, not "
+                            "[{\"position\":[0,0,0]},{\"position\":[0,...");
 
     std::ofstream(path) << R"({"points": [{"position": [0, 0]}]})";
     EXPECT_FALSE(game::loadTrackLayout(path, layout, error));

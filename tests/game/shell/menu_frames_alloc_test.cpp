@@ -1,5 +1,6 @@
 // The menu screens' frames allocate nothing once running: the home menu with its music, coin display,
-// prompt rule and keys, a placeholder, and the first splash waiting out its timer.
+// prompt rule and keys, the showroom with its turning cars, tags and engine, the car check, and the first
+// splash waiting out its timer.
 #include "../../common/alloc_counter.hpp"
 #include "game/scenes/scene_table.hpp"
 #include "game/shared/scene_ids.hpp"
@@ -14,7 +15,7 @@ TEST_F(ShellFixture, MenuFramesAllocateNothingInTheSteadyState) {
         << "the counter counts";
     delete kept;
     game::registerScenes(rt.sceneList());
-    for (SceneId id : {SceneId::HomeMenu, SceneId::Garage, SceneId::Splash1}) {
+    for (SceneId id : {SceneId::HomeMenu, SceneId::Garage, SceneId::SinglePlayerCar, SceneId::Splash1}) {
         rt.loadSceneImmediately(game::sceneIndex(id));
         frames(30); // the starts and the first layouts
         const int allocations = alloctest::countAllocations([&] { frames(60); });

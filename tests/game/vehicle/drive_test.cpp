@@ -100,9 +100,15 @@ TEST_F(DriveTest, CurrentSpeedIsBodySpeedTimesGearLength) {
     EXPECT_FLOAT_EQ(drive().currentSpeed(), 5.0f);
 }
 
-// Engine sound on a frame of known length, at a chosen speed ratio.
+// Engine sound on a frame of known length, at a chosen speed ratio, with Drive's own pitch range (each car
+// of the catalog brings its own).
 class EngineSoundTest : public DriveTest {
 protected:
+    void SetUp() override {
+        DriveTest::SetUp();
+        drive().lowPitch = 1.0f;
+        drive().highPitch = 6.0f;
+    }
     void soundAt(float ratio) {
         car.rb->setVelocity({0.0f, 0.0f, ratio * drive().maxSpeed / drive().gearLength});
         drive().CalculateEngineSound();
