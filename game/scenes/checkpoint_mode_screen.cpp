@@ -175,9 +175,9 @@ void addBanners(engine::Object& canvas, const CareerGroundFile& ground, CheckPoi
 
 // Clock, distance with the arrow, and the counter along the top.
 void addReadouts(engine::Object& canvas, CheckPointModeScreen& s) {
-    engine::Panel& clock = box(canvas, AnchorPreset::Top, {-250, -24}, {220, 96}, "Clock");
-    text(clock.object(), AnchorPreset::Top, {0, -6}, {200, 30}, "TIME", 20, kDim, "Label");
-    s.timeText = &text(clock.object(), AnchorPreset::Bottom, {0, 8}, {200, 56}, "00.00", 44, kWhite, "TimeText",
+    engine::Panel& clock = box(canvas, AnchorPreset::Top, {-235, -24}, {200, 96}, "Clock");
+    text(clock.object(), AnchorPreset::Top, {0, -6}, {190, 30}, "TIME", 20, kDim, "Label");
+    s.timeText = &text(clock.object(), AnchorPreset::Bottom, {0, 8}, {190, 56}, "00.00", 44, kWhite, "TimeText",
                        true)
                       .object();
     engine::Panel& distance = box(canvas, AnchorPreset::Top, {0, -24}, {260, 96}, "Distance");
@@ -189,10 +189,10 @@ void addReadouts(engine::Object& canvas, CheckPointModeScreen& s) {
         text(distance.object(), AnchorPreset::BottomRight, {-10, 8}, {190, 56}, "", 40, kWhite, "DistanceText", true);
     s.distanceText = &metres.object();
     distance.object().addComponent<DistancePercentage>().PercentageText = &metres;
-    engine::Panel& counter = box(canvas, AnchorPreset::Top, {250, -24}, {220, 96}, "Checkpoints");
-    text(counter.object(), AnchorPreset::Top, {0, -6}, {200, 30}, "CHECKPOINT", 20, kDim, "Label");
+    engine::Panel& counter = box(canvas, AnchorPreset::Top, {235, -24}, {200, 96}, "Checkpoints");
+    text(counter.object(), AnchorPreset::Top, {0, -6}, {190, 30}, "CHECKPOINT", 20, kDim, "Label");
     engine::Text& count =
-        text(counter.object(), AnchorPreset::Bottom, {0, 8}, {200, 56}, "", 40, kWhite, "Counter", true);
+        text(counter.object(), AnchorPreset::Bottom, {0, 8}, {190, 56}, "", 40, kWhite, "Counter", true);
     count.object().tag = "totalcheckpoint";
     s.counter = &count.object();
 }

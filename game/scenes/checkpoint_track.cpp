@@ -35,7 +35,7 @@ using engine::AnchorPreset;
 using engine::rectAt;
 
 constexpr float kCardSpacing = 30.0f; // metres between the cards along x
-constexpr float kViewerPitch = 14.0f; // degrees down, so the card fills the view from 25 back and 8 up
+constexpr float kViewerPitch = 2.0f; // degrees down: from 25 back and 8 up the card sits under the readout
 const glm::vec4 kCardColour{0.16f, 0.22f, 0.34f, 1.0f};
 const glm::vec4 kDigitColour{1.0f, 0.82f, 0.3f, 1.0f};
 
@@ -227,6 +227,11 @@ CheckPointTrackResult buildCheckPointTrack(engine::Scene& scene, const std::stri
     engine::Object& sun = scene.createObject("Sun");
     sun.transform.setEulerAngles({40.0f, -20.0f, 0.0f});
     sun.addComponent<engine::Light>();
+
+    // A lawn the cards stand on.
+    engine::Object& lawn = scene.createObject("Lawn");
+    lawn.transform.setPosition({kCardSpacing * 4.5f, -1.5f, 20.0f});
+    addMesh(lawn, engine::makePlane(kCardSpacing * 14.0f, 160.0f, {0.36f, 0.52f, 0.30f, 1.0f}, 8));
 
     engine::Object& camera = scene.createObject("Main Camera");
     camera.tag = "MainCamera";
