@@ -90,8 +90,8 @@ void addStopButton(engine::Object& canvas, DrivingControls& c) {
 
 } // namespace
 
-DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
-                                   playerController& controller) {
+DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller,
+                                   bool racePause) {
     DrivingControls c;
     c.left = &touch(canvas, AnchorPreset::BottomLeft, {40, 40}, {170, 170}, "<", "Horizontal", -1.0f, "Left");
     c.right =
@@ -106,6 +106,11 @@ DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
     c.rightForAuto = &touch(canvas, AnchorPreset::BottomRight, {-440, 40}, {170, 170}, ">", "Horizontal",
                             1.0f, "RightForAuto");
     c.rightForAuto->setActive(false);
+    if (!racePause) {
+        addControlPanel(canvas, c, controller);
+        addStopButton(canvas, c);
+        return c;
+    }
 
     engine::Object& pauseHolder = scene.createObject("Pause");
     c.pause = &pauseHolder.addComponent<pauseGame>();
