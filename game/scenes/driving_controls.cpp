@@ -57,8 +57,11 @@ void addPauseMenu(engine::Scene& scene, engine::Object& canvas, DrivingControls&
     menu.object().setActive(false);
 }
 
-void addControlPanel(engine::Object& canvas, DrivingControls& c) {
+// The scheme chooser. With the race's panels it pauses the race and marks the scheme in force; a scene with
+// a pause of its own has the player controller open and close it.
+void addControlPanel(engine::Object& canvas, DrivingControls& c, playerController& controller) {
     RacePanels* panels = c.panels;
+    playerController* pc = &controller;
     // Over the whole screen, as the pause menu is: the race stands still behind it.
     engine::Panel& backdrop =
         engine::makePanel(canvas, engine::stretch(), {0.0f, 0.0f, 0.0f, 0.45f}, "ControlPanel");
@@ -70,25 +73,43 @@ void addControlPanel(engine::Object& canvas, DrivingControls& c) {
     struct Choice {
         const char* label;
         ControlScheme scheme;
+        void (playerController::*select)();
         const char* operation;
         float y;
     };
     const Choice choices[] = {
-        {"ARROW BUTTONS", ControlScheme::Arrows, "SelectArrowControl", 40.0f},
-        {"TILT (AUTO)", ControlScheme::TiltAuto, "SelectTiltAutoControl", -40.0f},
-        {"TILT (MANUAL)", ControlScheme::TiltManual, "SelectTiltManualControl", -120.0f}};
+        {"ARROW BUTTONS", ControlScheme::Arrows, &playerController::SelectArrowControl, "SelectArrowControl",
+         40.0f},
+        {"TILT (AUTO)", ControlScheme::TiltAuto, &playerController::SelectTiltAutoControl,
+         "SelectTiltAutoControl", -40.0f},
+        {"TILT (MANUAL)", ControlScheme::TiltManual, &playerController::SelectTiltManualControl,
+         "SelectTiltManualControl", -120.0f}};
     for (std::size_t i = 0; i < 3; ++i) {
         const Choice& ch = choices[i];
         const ControlScheme scheme = ch.scheme;
-        panels->schemeButtons[i] = &engine::makeButton(
+        const auto select = ch.select;
+        engine::Button& b = engine::makeButton(
             panel.object(), rectAt(AnchorPreset::Center, {0, ch.y}, {400, 64}), ch.label,
-            [panels, scheme] { panels->choose(scheme); }, ch.operation);
+            [panels, pc, scheme, select] {
+                if (panels)
+                    panels->choose(scheme);
+                else
+                    (pc->*select)();
+            },
+            ch.operation);
+        if (panels) panels->schemeButtons[i] = &b;
     }
     c.controlPanel = &backdrop.object();
     backdrop.object().setActive(false);
     c.controlsButton = &engine::makeButton(
                             canvas, rectAt(AnchorPreset::TopLeft, {120, -24}, {170, 64}), "CONTROLS",
-                            [panels] { panels->openControls(); }, "OpenControlPanel")
+                            [panels, pc] {
+                                if (panels)
+                                    panels->openControls();
+                                else
+                                    pc->OpenControlPanel();
+                            },
+                            "OpenControlPanel")
                             .object();
 }
 
@@ -104,8 +125,8 @@ void addStopButton(engine::Object& canvas, DrivingControls& c) {
 
 } // namespace
 
-DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
-                                   playerController& controller) {
+DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller,
+                                   bool racePause) {
     DrivingControls c;
     // The touch buttons in one group, so that a finished race can put them all away at once.
     engine::Object& buttons = engine::makeGroup(canvas, engine::stretch(), "DrivingButtons").object();
@@ -124,6 +145,11 @@ DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
     c.rightForAuto = &touch(buttons, AnchorPreset::BottomRight, {-440, 40}, {170, 170}, ">", "Horizontal",
                             1.0f, "RightForAuto");
     c.rightForAuto->setActive(false);
+    if (!racePause) {
+        addControlPanel(canvas, c, controller);
+        addStopButton(canvas, c);
+        return c;
+    }
 
     engine::Object& pauseHolder = scene.createObject("Pause");
     c.pause = &pauseHolder.addComponent<pauseGame>();
@@ -133,7 +159,7 @@ DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
                          canvas, rectAt(AnchorPreset::TopLeft, {24, -24}, {80, 64}), "II",
                          [panels] { panels->togglePause(); }, "pauseGameFunction")
                          .object();
-    addControlPanel(canvas, c);
+    addControlPanel(canvas, c, controller);
     addStopButton(canvas, c);
     addPauseMenu(scene, canvas, c);
     c.pause->pauseMenu = c.pauseMenu;

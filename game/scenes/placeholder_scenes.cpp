@@ -51,12 +51,4 @@ void buildMultiplayerGamePlaceholder(engine::Scene& scene) {
     plain(scene, "ONLINE RACE", "The online race of a room comes here.");
 }
 
-void buildCheckPointTrackPlaceholder(engine::Scene& scene) {
-    plain(scene, "CAREER", "The ten timed checkpoint levels of the career will be chosen here.");
-}
-
-void buildCheckPointModePlaceholder(engine::Scene& scene) {
-    plain(scene, "CAREER LEVEL", "A timed checkpoint level of the career comes here.");
-}
-
 } // namespace game

@@ -13,9 +13,5 @@ void buildTrackSelCustomPlaceholder(engine::Scene& scene);
 void buildPlayWithFriendsPlaceholder(engine::Scene& scene);
 // Scene 8: the online race.
 void buildMultiplayerGamePlaceholder(engine::Scene& scene);
-// Scene 10: the career's level selection.
-void buildCheckPointTrackPlaceholder(engine::Scene& scene);
-// Scene 12: a career level.
-void buildCheckPointModePlaceholder(engine::Scene& scene);
 
 } // namespace game

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/scene_list.hpp"
+#include "game/scenes/checkpoint_mode.hpp"
+#include "game/scenes/checkpoint_track.hpp"
 #include "game/scenes/garage.hpp"
 #include "game/scenes/home_menu.hpp"
 #include "game/scenes/low_poly_city.hpp"
@@ -35,9 +37,9 @@ void registerScenes(engine::SceneList& list) {
     add(list, SceneId::PlayWithFriends, buildPlayWithFriendsPlaceholder);
     add(list, SceneId::MultiplayerGame, buildMultiplayerGamePlaceholder);
     add(list, SceneId::SingleGame, buildSingleGameScene);
-    add(list, SceneId::CheckPointTrack, buildCheckPointTrackPlaceholder);
+    add(list, SceneId::CheckPointTrack, buildCheckPointTrackScene);
     add(list, SceneId::LowPolyCity, buildLowPolyCityScene);
-    add(list, SceneId::CheckPointMode, buildCheckPointModePlaceholder);
+    add(list, SceneId::CheckPointMode, buildCheckPointModeScene);
 }
 
 } // namespace game

@@ -36,6 +36,8 @@ constexpr float kMaxWallPiece = 15.0f;
 constexpr float kGroundDrop = 1.0f; // the safety-net ground lies this far below the lowest road point
 constexpr float kGrassBelowFlatRoad = 0.02f; // beside a flat road the ground is only the look
 
+} // namespace
+
 // The sample at a distance along the loop, interpolated between the two samples around it.
 TrackSample sampleAt(const std::vector<TrackSample>& samples, float length, float distance) {
     distance = std::fmod(distance, length);
@@ -53,6 +55,8 @@ TrackSample sampleAt(const std::vector<TrackSample>& samples, float length, floa
     s.distance = distance;
     return s;
 }
+
+namespace {
 
 std::shared_ptr<engine::Material> material(const glm::vec4& colour) {
     return std::make_shared<engine::Material>(colour);

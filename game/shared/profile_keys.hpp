@@ -47,6 +47,11 @@ inline constexpr std::string_view OpenLevel = "OpenLevel";
 inline constexpr std::array<std::string_view, 10> levelPassed = {
     "Level1Passed", "Level2Passed", "Level3Passed", "Level4Passed", "Level5Passed",
     "Level6Passed", "Level7Passed", "Level8Passed", "Level9Passed", "Level10Passed"};
+// float each, level 1 first (a key of our own): the fastest pass within the time limit, in seconds of the
+// level's clock; absent until the first such pass
+inline constexpr std::array<std::string_view, 10> levelBestTime = {
+    "Level1BestTime", "Level2BestTime", "Level3BestTime", "Level4BestTime", "Level5BestTime",
+    "Level6BestTime", "Level7BestTime", "Level8BestTime", "Level9BestTime", "Level10BestTime"};
 
 // ---- First run and prompts ----
 

@@ -10,13 +10,14 @@
 #include "game/ai/AiController.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/autopilot.hpp"
-#include "game/race/raceMonitor.hpp"
+#include "game/vehicle/race_view.hpp"
 
 namespace game {
 
 engine::Object* playerCarOnScreen(const engine::Runtime& runtime) {
     const engine::Scene* scene = runtime.activeScene();
-    const raceMonitor* monitor = scene ? scene->findObjectOfType<raceMonitor>() : nullptr;
+    // The race monitor or the career monitor: either places the player's car.
+    const RaceView* monitor = scene ? scene->findObjectOfType<RaceView>() : nullptr;
     return monitor ? monitor->pCar : nullptr;
 }
 

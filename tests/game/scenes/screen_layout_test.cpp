@@ -18,6 +18,7 @@
 #include "game/race/raceMonitor.hpp"
 #include "game/scenes/race_panels.hpp"
 #include "game/scenes/scene_table.hpp"
+#include "game/shared/game_mode.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 #include "layout_check.hpp"
@@ -47,8 +48,6 @@ struct ScreenLayout : ::testing::Test {
         rt.addFrameSystem(*ui);
         rt.time().fixedDeltaTime = engine::kPhysicsStep;
         game::registerScenes(rt.sceneList());
-        // A quick race, as the menu would have chosen it.
-        profile->setInt("Multiplayer", 11);
         profile->setString("playerName", "Player");
     }
     void TearDown() override {
@@ -69,6 +68,9 @@ TEST_F(ScreenLayout, EverySceneFitsEveryWindow) {
     for (const engine::SceneEntry& entry : rt.sceneList().all()) {
         for (const WindowSize size : kSizes) {
             screen = {size.width, size.height, 1.0f};
+            // The mode the menus would have chosen for the scene: a career level, else a quick race.
+            const bool career = entry.index == game::sceneIndex(game::SceneId::CheckPointMode);
+            game::storeGameMode(*profile, career ? game::GameMode::Career : game::GameMode::QuickRace);
             rt.loadSceneImmediately(entry.index);
             // Two seconds in: splashes still up, the race's countdown running and its screen made.
             for (int i = 0; i < 120 && rt.activeSceneIndex() == entry.index; ++i) rt.frame(1.0f / 60.0f);
@@ -87,6 +89,7 @@ TEST_F(ScreenLayout, EverySceneFitsEveryWindow) {
 TEST_F(ScreenLayout, TheRaceScreenFitsInEveryState) {
     std::ostringstream report;
     const int race = game::sceneIndex(game::SceneId::SingleGame);
+    game::storeGameMode(*profile, game::GameMode::QuickRace);
     for (const WindowSize size : kSizes) {
         screen = {size.width, size.height, 1.0f};
         rt.loadSceneImmediately(race);

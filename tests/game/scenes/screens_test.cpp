@@ -72,8 +72,7 @@ TEST_F(Screens, EveryButtonOfAMenuHasItsOwnNameAndALabel) {
 }
 
 TEST_F(Screens, ThePlaceholdersSayWhatComesAndLeadHome) {
-    for (SceneId id : {SceneId::TrackSelCustom, SceneId::PlayWithFriends, SceneId::MultiplayerGame,
-                       SceneId::CheckPointTrack, SceneId::CheckPointMode}) {
+    for (SceneId id : {SceneId::TrackSelCustom, SceneId::PlayWithFriends, SceneId::MultiplayerGame}) {
         open(id);
         engine::Object* comes = rt.activeScene()->find("ComesHere");
         ASSERT_NE(comes, nullptr) << game::sceneName(id);
