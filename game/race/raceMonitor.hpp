@@ -24,6 +24,7 @@ namespace game {
 class checkpointManager;
 class displayLeaderboard;
 class Drive;
+class VideoAdsFront;
 enum class GameMode : std::int32_t;
 
 class raceMonitor : public RaceView {
@@ -121,7 +122,7 @@ private:
     void quickRaceFinish();
     void payPlace();
     void writeCheckpointCounter();
-    void requestVideo(const char* what);
+    VideoAdsFront* adManager(const char* what); // the scene's, or null with a log line
 
     std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
     bool directing = false;                 // the scene gave it a grid to race on
