@@ -11,6 +11,10 @@ void displayLeaderboard::start() {
 }
 
 void displayLeaderboard::update() {
+    refresh();
+}
+
+void displayLeaderboard::refresh() {
     leaderBoard::getPlaces(places);
     engine::Text* rows[4] = {First, Second, Third, Fourth};
     // Rows beyond the last registered car keep their previous text.

@@ -25,6 +25,8 @@ public:
     // Must start before any name tag, so that its reset comes before their registrations.
     void start() override;
     void update() override;
+    // The rows from the table as it stands now.
+    void refresh();
 
 private:
     std::vector<std::string> places; // reused every frame

@@ -43,8 +43,12 @@ void nameUIController::lateUpdate() {
             rect->placeAtScreenPoint(glm::vec2(p));
         }
     }
+    report();
+}
+
+void nameUIController::report() {
     if (!cpManager && target) cpManager = target->getComponent<checkpointManager>();
-    if (!cpManager) return;
+    if (!cpManager || carRego < 0) return;
     // The entry freezes at the finish: a finished car drives on by itself (or stops against a wall), and
     // neither may reorder the results behind the line.
     if (!finishReported)

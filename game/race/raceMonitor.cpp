@@ -15,8 +15,10 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/text.hpp"
+#include "game/race/autopilot.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
+#include "game/race/nameUIController.hpp"
 #include "game/shared/control_scheme.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/shared/player_name.hpp"
@@ -135,11 +137,25 @@ void raceMonitor::raceDuties(GameMode mode) {
     if (!cpManager && pCar)
         if (engine::Object* body = pCar->child(0)) cpManager = body->getComponent<checkpointManager>();
     wakeComputerDrivers();
-    const engine::Profile* profile = runtime().service<engine::Profile>();
-    if (pCar && profile && controlScheme(profile) == ControlScheme::Arrows)
-        if (Drive* ds = pCar->getComponent<Drive>()) ds->maxSteerAngle = kArrowSteerAngle;
+    limitArrowSteering();
     if (isSceneLoaded(runtime(), SceneId::SingleGame)) quickRaceFinish();
     if (mode == GameMode::QuickRace) writeCheckpointCounter();
+}
+
+// The arrow buttons steer all or nothing, so the player's car turns its wheels less in that scheme. The
+// autopilot is no thumb on a button: while it drives, the car keeps its own steering.
+void raceMonitor::limitArrowSteering() {
+    Drive* ds = pCar ? pCar->getComponent<Drive>() : nullptr;
+    if (!ds) return;
+    const engine::Profile* profile = runtime().service<engine::Profile>();
+    const bool arrows = profile && controlScheme(profile) == ControlScheme::Arrows;
+    if (arrows && !autopilotOn(*pCar)) {
+        if (ownSteerAngle < 0.0f) ownSteerAngle = ds->maxSteerAngle;
+        ds->maxSteerAngle = kArrowSteerAngle;
+    } else if (ownSteerAngle >= 0.0f) {
+        ds->maxSteerAngle = ownSteerAngle;
+        ownSteerAngle = -1.0f;
+    }
 }
 
 void raceMonitor::wakeComputerDrivers() {
@@ -159,7 +175,7 @@ void raceMonitor::wakeComputerDrivers() {
 void raceMonitor::quickRaceFinish() {
     const bool finished = cpManager && cpManager->lap == totallaps + 1;
     if (finished) {
-        log().info("Working");
+        finishLine.info(log(), "Working", "Working", time().time);
         show(gameoverPanel, true);
         if (Drive* ds = pCar ? pCar->getComponent<Drive>() : nullptr) {
             if (ds->highAccel) ds->highAccel->setEnabled(false);
@@ -174,8 +190,16 @@ void raceMonitor::quickRaceFinish() {
     if (finished && givereward) {
         show(gameoverPanel, true);
         givereward = false;
+        rankAsItStandsNow();
         payPlace();
     }
+}
+
+// The rows were written from the tags' reports of the frame before; a car the player passed between the
+// last checkpoint and the line would still be ahead on them. The places are the ranking of this frame.
+void raceMonitor::rankAsItStandsNow() {
+    for (nameUIController* tag : scene().findObjectsOfType<nameUIController>()) tag->report();
+    if (displayLeaderboard* rows = scene().findObjectOfType<displayLeaderboard>()) rows->refresh();
 }
 
 void raceMonitor::payPlace() {
@@ -231,7 +255,9 @@ void raceMonitor::writeCheckpointCounter() {
     if (!totalCheckPoints || !cpManager) return;
     char buffer[32];
     char* end = buffer + sizeof(buffer);
-    auto first = std::to_chars(buffer, end - 1, cpManager->checkPoint);
+    // Crossing the line makes the last checkpoint 0 again: a finished car shows the full count instead.
+    const bool done = cpManager->lap >= totallaps + 1;
+    auto first = std::to_chars(buffer, end - 1, done ? cpManager->checkPointCount : cpManager->checkPoint);
     if (first.ec != std::errc()) return;
     *first.ptr++ = '/';
     auto second = std::to_chars(first.ptr, end, cpManager->checkPointCount);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/template_registry.hpp"
 #include "game/shared/ai_names.hpp"
@@ -119,12 +120,16 @@ private:
     void setUpDuties(GameMode mode);
     void raceDuties(GameMode mode);
     void wakeComputerDrivers();
+    void limitArrowSteering();
     void quickRaceFinish();
+    void rankAsItStandsNow();
     void payPlace();
     void writeCheckpointCounter();
     VideoAdsFront* adManager(const char* what); // the scene's, or null with a log line
 
     std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
+    engine::LogThrottle finishLine;         // "Working", at most once a second
+    float ownSteerAngle = -1.0f;            // the player's car's own full lock while the arrow limit holds
     bool directing = false;                 // the scene gave it a grid to race on
 };
 

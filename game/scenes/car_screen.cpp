@@ -50,7 +50,8 @@ CarScreen buildCarScreen(engine::Scene& scene, const std::string& carsPath, cons
     canvas.leftRightNavigation = false; // Left and Right browse the cars
     s.canvas = &canvas;
     engine::Object& root = canvas.object();
-    menu::heading(root, title, {0, -24}, 44, menu::gold, "Title");
+    // Between MENU on the left and the coin buttons on the right.
+    menu::heading(root, title, {0, -24}, 44, menu::gold, "Title", 300.0f);
     s.home = &menu::button(root, AnchorPreset::TopLeft, {30, -24}, {150, 64}, "MENU", "changeScene",
                            [changer] { changer->changeScene(); });
     addCoinDisplay(root, rectAt(AnchorPreset::TopRight, {-30, -24}, {260, 64}));

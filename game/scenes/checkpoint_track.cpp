@@ -270,7 +270,7 @@ CheckPointTrackResult buildCheckPointTrack(engine::Scene& scene, const std::stri
     engine::Canvas& screen = engine::makeCanvas(scene, "Canvas");
     screen.keyNavigation = true;
     engine::Object& canvas = screen.object();
-    menu::heading(canvas, "CAREER", {0, -24}, 40, menu::white, "Heading");
+    menu::heading(canvas, "CAREER", {0, -24}, 40, menu::white, "Heading", 400.0f); // clear of BACK
     auto& info = canvas.addComponent<LevelCardInfo>();
     info.selection = sel;
     for (std::size_t i = 0; i < career::levelCount; ++i) {

@@ -9,6 +9,7 @@ class Scene;
 namespace game {
 
 class pauseGame;
+class RacePanels;
 class playerController;
 class raceMonitor;
 class CheckPointMonitor;
@@ -26,7 +27,9 @@ struct DrivingControls {
     engine::Object* pauseButton = nullptr;
     engine::Object* pauseMenu = nullptr;
     pauseGame* pause = nullptr;
+    RacePanels* panels = nullptr; // one panel at a time, the pause keys
     engine::Object* stopButton = nullptr;
+    engine::Object* drivingButtons = nullptr; // the group of the six touch buttons
 };
 
 // Builds the controls on the canvas; the scheme buttons act on `controller` (the player's car). Restart

@@ -33,6 +33,12 @@ inline constexpr std::array<std::string_view, 19> cars = {
     "penumbra", "voltic",    "gauntlet", "cavalcade", "stingerxxl", "futo",    "comet",
     "vigero",   "massacrio", "phoenix",  "surano",    "comets"};
 
+// ---- Race times (keys of our own) ----
+
+// float each, one per quick-race track in track order: the player's best finish time in seconds from the
+// start of the race; absent until the player first finishes there
+inline constexpr std::array<std::string_view, 3> bestTime = {"bestTime0", "bestTime1", "bestTime2"};
+
 // ---- Career progress ----
 
 // int: the career level to play, 0-based

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/input/playerController.hpp"
+#include "game/race/autopilot.hpp"
 #include "game/vehicle/race_view.hpp"
 
 namespace game {
@@ -23,17 +24,11 @@ engine::Object* playerCarOnScreen(const engine::Runtime& runtime) {
 const char* setAutopilot(engine::Runtime& runtime, bool on) {
     engine::Object* car = playerCarOnScreen(runtime);
     if (!car) return "there is no player's car on this screen";
-    auto* ai = car->getComponent<AiController>();
-    auto* pc = car->getComponent<playerController>();
-    if (!ai || !pc) return "the player's car has no computer driver";
-    // The player's controller first, so that the two never drive the car in the same frame.
-    if (on) {
-        pc->setEnabled(false);
-        ai->setEnabled(true);
-    } else {
-        ai->setEnabled(false);
-        pc->setEnabled(true);
-    }
+    if (!car->getComponent<AiController>() || !car->getComponent<playerController>())
+        return "the player's car has no computer driver";
+    // The race's own handover: the two never drive the car in the same frame, and the one taking over
+    // picks up from where the car is.
+    setAutopilot(*car, on);
     return "";
 }
 

@@ -131,6 +131,49 @@ TEST_F(FinishFixture, AComputerCarWithThePlayersNameAboveItPaysTheHigherPlace) {
     EXPECT_EQ(profile->getInt("coins"), 100 + 5000);
 }
 
+// The player passes the leader between the last checkpoint and the line: the rows of the frame before still
+// show the leader first, but the place is the one the finishing frame gives.
+TEST_F(FinishFixture, APassOnTheLastStretchIsPaidAndToldTheNewPlace) {
+    game::raceMonitor::racing = false;
+    auto& me = counter(*player);
+    const int last = me.checkPointCount > 0 ? me.checkPointCount - 1 : 27;
+    me.lap = 1;
+    me.checkPoint = last;
+    me.timeEntered = 45.0f;
+    auto& leader = counter(*others[0]);
+    leader.lap = 1;
+    leader.checkPoint = last;
+    leader.timeEntered = 44.0f;
+    for (int i = 1; i < 3; ++i) {
+        counter(*others[i]).lap = 1;
+        counter(*others[i]).checkPoint = 5;
+    }
+    frames(2);
+    const auto* board = scene().findObjectOfType<game::displayLeaderboard>();
+    ASSERT_NE(board->First->text, "Tester") << "the leader is ahead on the rows";
+    ASSERT_EQ(board->Second->text, "Tester");
+
+    // Across the line in this frame, the leader not yet.
+    me.lap = 2;
+    me.checkPoint = 0;
+    me.timeEntered = static_cast<float>(rt.time().time);
+    game::raceMonitor::racing = true;
+    frames(1);
+    EXPECT_EQ(profile->getInt("coins"), 100 + 5000);
+    EXPECT_TRUE(shown(monitor().firstText));
+    EXPECT_FALSE(shown(monitor().secondText));
+    EXPECT_EQ(board->First->text, "Tester");
+}
+
+TEST_F(FinishFixture, AfterTheFinishTheCounterShowsTheFullCount) {
+    const int count = counter(*player).checkPointCount;
+    ASSERT_GT(count, 0);
+    finishIn(3);
+    frames(10);
+    const std::string full = std::to_string(count) + "/" + std::to_string(count);
+    EXPECT_EQ(monitor().totalCheckPoints->text, full);
+}
+
 TEST_F(FinishFixture, RestartLevelReloadsTheRaceUnfrozen) {
     rt.time().timeScale = 0.0f;
     game::raceMonitor::racing = true;
