@@ -116,7 +116,7 @@ TEST_F(AdManagerTest, AVideoThatEndsInTheNextScenePaysThereOnce) {
     video.placement("rewardedVideo").delayTicks = 3;
     video.placement("rewardedVideo").finishCount = 2;
     manager().ShowRewardedVideo();
-    openAdScene(kOtherAdScene);
+    openAdScene(otherAdScene);
     settle();
     EXPECT_EQ(profile->getInt("coins"), 5000);
 }

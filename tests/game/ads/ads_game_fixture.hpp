@@ -19,8 +19,8 @@ using engine::ShowResult;
 using game::SceneId;
 
 struct AdsGameFixture : garagetest::GarageFixture {
-    static constexpr int kAdScene = 20; // a scene of the test's own: an ad manager and two panels
-    static constexpr int kOtherAdScene = 21;
+    static constexpr int adScene = 20; // a scene of the test's own: an ad manager and two panels
+    static constexpr int otherAdScene = 21;
 
     adstest::FakeVideoAds video;
     adstest::FakeAdUnits units;
@@ -38,7 +38,7 @@ struct AdsGameFixture : garagetest::GarageFixture {
         rt.provide<engine::NetworkStatus>(&network);
         rt.addFrameSystem(video);
         rt.addFrameSystem(units);
-        for (int index : {kAdScene, kOtherAdScene})
+        for (int index : {adScene, otherAdScene})
             scene(index, "AdScene" + std::to_string(index), [this](engine::Scene& s) {
                 notReady = &s.createObject("NotReady");
                 notReady->setActive(false);
@@ -53,7 +53,7 @@ struct AdsGameFixture : garagetest::GarageFixture {
         rt.removeFrameSystem(video);
     }
 
-    void openAdScene(int index = kAdScene) {
+    void openAdScene(int index = adScene) {
         rt.loadSceneImmediately(index);
         frame();
     }

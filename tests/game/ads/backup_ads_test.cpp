@@ -10,12 +10,12 @@ using engine::AdFormat;
 namespace {
 
 struct Backup : AdsGameFixture {
-    static constexpr int kScene = 22;
+    static constexpr int backupScene = 22;
     game::BackupAds* backup = nullptr;
     engine::Object* panel = nullptr;
 
     Backup() {
-        scene(kScene, "BackupScene", [this](engine::Scene& s) {
+        scene(backupScene, "BackupScene", [this](engine::Scene& s) {
             game::AdManager& m = game::addAdManager(s);
             backup = &m.object().addComponent<game::BackupAds>();
             panel = &s.createObject("NotReadyPanel");
@@ -23,7 +23,7 @@ struct Backup : AdsGameFixture {
             backup->NotReadyPanel = panel;
         });
         profile->setInt("coins", 0);
-        openAdScene(kScene);
+        openAdScene(backupScene);
         settle(); // the ads loaded ahead of time have loaded
     }
     std::vector<adstest::FakeAdUnits::Ad*> made(AdFormat f) const { return units.ads(f); }

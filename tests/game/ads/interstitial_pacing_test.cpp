@@ -12,7 +12,7 @@ struct Pacing : AdsGameFixture {
     // A race's end in a scene of its own, `seconds` after the last one.
     int endOfRaceAfter(double seconds) {
         rt.time().unscaledTime += seconds;
-        openAdScene(rt.activeSceneIndex() == kAdScene ? kOtherAdScene : kAdScene);
+        openAdScene(rt.activeSceneIndex() == adScene ? otherAdScene : adScene);
         const std::size_t before = video.shown.size();
         manager().ShowInterstitial();
         return static_cast<int>(video.shown.size() - before);
