@@ -1,5 +1,6 @@
-// The not-ready panels on the real screens: with no network each shows without asking the service, and the
-// showroom's watch button goes; with the network up and nothing ready the claims still say so.
+// The not-ready panels on the real screens: with no network each shows without asking the service (the
+// showroom's tests see its watch button go with it); with the network up and nothing ready the claims
+// still say so.
 #include <functional>
 
 #include "ads_game_fixture.hpp"
@@ -58,16 +59,6 @@ TEST_F(NotReady, WithoutANetworkEachPanelShowsAndTheServiceIsNotAsked) {
         EXPECT_EQ(video.readyQueries, 0);
         EXPECT_TRUE(video.shown.empty());
     }
-}
-
-TEST_F(NotReady, WithoutANetworkTheShowroomsWatchButtonGoesWithItsOffer) {
-    network.up = false;
-    open(SceneId::Garage);
-    press("OpenwatchAd");
-    ASSERT_TRUE(shown(showroom().watchad));
-    press("ShowRewardedVedioAds");
-    EXPECT_TRUE(shown(showroom().NotReadyPanel));
-    EXPECT_FALSE(shown(showroom().watchad));
 }
 
 TEST_F(NotReady, WithTheNetworkUpAndNothingReadyTheClaimsSaySoAndTheRewardedVideoWaits) {
