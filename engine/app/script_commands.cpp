@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/app/arg_checks.hpp"
-#include "engine/app/script_builtins.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace engine {
@@ -40,15 +39,6 @@ double ScriptContext::now() const {
 
 std::unique_ptr<ScriptAction> ScriptAction::once(std::function<std::string(ScriptContext&)> run) {
     return std::make_unique<OnceAction>(std::move(run));
-}
-
-ScriptCommands ScriptCommands::builtins() {
-    ScriptCommands commands;
-    addWaitCommands(commands);
-    addInputCommands(commands);
-    addCheckCommands(commands);
-    addProfileCommands(commands);
-    return commands;
 }
 
 bool ScriptCommands::add(std::string name, std::string usage, ScriptFactory make) {

@@ -38,7 +38,10 @@ void Application::handleEvent(const SDL_Event& e) {
     if (Input* in = rt->service<Input>()) in->handleEvent(e);
     if (!window) return;
     if (e.type == SDL_QUIT) rt->quit();
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window->toggleFullscreen();
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        window->toggleFullscreen();
+        screenInfo = window->screen(); // not every video driver reports the new size
+    }
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
         screenInfo = window->screen();
@@ -66,6 +69,9 @@ int Application::runWindowed() {
     while (code == 0) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
+        // The drawable size as it is now, so the layout follows fullscreen and resizes even where the
+        // driver sends no event for them.
+        screenInfo = window->screen();
         if (!beforeFrame(code)) break;
         const auto now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();

@@ -97,6 +97,26 @@ void Log::error(std::string_view line) {
     write(LogLevel::Error, line);
 }
 
+void LogThrottle::info(Log& log, std::string_view what, std::string_view line, double now) {
+    if (now < next) {
+        ++held;
+        return;
+    }
+    if (held > 0) {
+        // Built in place: the caller runs every frame.
+        char count[160];
+        const int n = std::snprintf(count, sizeof(count), "\"%.*s\" repeated %llu more %s",
+                                    static_cast<int>(what.size()), what.data(),
+                                    static_cast<unsigned long long>(held), held == 1 ? "time" : "times");
+        if (n > 0)
+            log.info(std::string_view(count,
+                                      std::min<std::size_t>(static_cast<std::size_t>(n), sizeof(count) - 1)));
+        held = 0;
+    }
+    log.info(line);
+    next = now + interval;
+}
+
 void Log::write(LogLevel level, std::string_view line) {
     std::lock_guard lock(mutex);
     for (auto& sink : sinks) sink->write(level, line);

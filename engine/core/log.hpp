@@ -83,4 +83,20 @@ private:
     std::vector<std::shared_ptr<LogSink>> sinks;
 };
 
+// Lets a line that a caller writes every frame through at most once per interval, and then says how many
+// like it were held back, so an hour of play does not fill a disk. One per call site; `now` is any clock in
+// seconds (the game clock holds still during a pause, and so does the line).
+class LogThrottle {
+public:
+    explicit LogThrottle(double interval = 1.0) : interval(interval) {}
+    // `what` names the line in the count ("Arross Controls Value"); the line itself goes out unchanged.
+    void info(Log& log, std::string_view what, std::string_view line, double now);
+    std::uint64_t heldBack() const { return held; }
+
+private:
+    double interval;
+    double next = -1e300;
+    std::uint64_t held = 0;
+};
+
 } // namespace engine

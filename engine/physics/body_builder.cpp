@@ -74,6 +74,17 @@ std::unique_ptr<btCollisionShape> offsetConvex(const btCollisionShape& shape, co
     }
 }
 
+// Bullet multiplies the two sides' values at a contact; each side hands it the square root, so the
+// product is their geometric mean.
+btScalar mixFactor(float value) {
+    return std::sqrt(std::max(0.0f, value));
+}
+
+void applySurface(btCollisionObject& o, const Collider& c) {
+    o.setFriction(mixFactor(c.friction));
+    o.setRestitution(mixFactor(std::clamp(c.bounciness, 0.0f, 1.0f)));
+}
+
 bool isIdentity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-12f && t.getRotation().getAngle() < 1e-6f;
 }
@@ -241,7 +252,7 @@ void attachCollider(PhysicsWorldState& s, Collider& c) {
     } else {
         o.setWorldTransform(world);
         o.setCollisionFlags(o.getCollisionFlags() | flags | btCollisionObject::CF_STATIC_OBJECT);
-        o.setFriction(0.6f);
+        applySurface(o, c);
         s.world.addCollisionObject(&o, kGroupStatic, kMaskStatic);
         // Static things are never re-boxed each step.
         o.forceActivationState(ISLAND_SLEEPING);
@@ -303,10 +314,9 @@ void buildBody(PhysicsWorldState& s, RigidBody& b) {
     info.m_startWorldTransform = frame;
     info.m_linearDamping = dampingOf(b.drag());
     info.m_angularDamping = dampingOf(b.angularDrag());
-    info.m_friction = 0.5f;
-    info.m_restitution = 0.0f;
     st.body = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *st.body;
+    if (!st.colliders.empty()) applySurface(rb, *st.colliders.front());
     rb.setUserPointer(&b);
     rb.setUserIndex(kBodyObject);
     if (b.isKinematic())

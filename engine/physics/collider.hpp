@@ -21,6 +21,12 @@ public:
     // A trigger reports enter/stay/exit and never pushes anything. Set before the first physics step.
     bool isTrigger = false;
 
+    // The surface, set before the first physics step. Two touching surfaces meet with the geometric mean of
+    // their values (as Box2D mixes friction), so two alike surfaces keep their own figure. A body takes the
+    // surface of its first solid collider.
+    float friction = 0.5f;   // Coulomb coefficient: sliding force per newton pressing the surfaces together
+    float bounciness = 0.0f; // restitution, 0 to 1: share of the closing speed given back after a hit
+
     // The body this collider is part of (its own object's or the nearest parent's), null when static.
     RigidBody* attachedRigidBody() const;
 

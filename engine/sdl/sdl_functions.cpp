@@ -29,6 +29,7 @@
     X(int, SDL_GL_MakeCurrent, (SDL_Window * window, SDL_GLContext context), (window, context), -1)          \
     X(int, SDL_GL_SetSwapInterval, (int interval), (interval), -1)                                           \
     X(void, SDL_GL_SwapWindow, (SDL_Window * window), (window), )                                            \
+    X(SDL_Window*, SDL_GL_GetCurrentWindow, (void), (), nullptr)                                             \
     X(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h), (window, w, h), )                 \
     X(int, SDL_PollEvent, (SDL_Event * event), (event), 0)                                                   \
     X(SDL_bool, SDL_HasClipboardText, (void), (), SDL_FALSE)                                                 \

@@ -22,9 +22,10 @@ std::vector<std::uint32_t> makeCodepoints() {
     std::vector<std::uint32_t> cps;
     for (std::uint32_t c = 32; c < 127; ++c) cps.push_back(c);
     for (std::uint32_t c = 160; c < 256; ++c) cps.push_back(c);
-    // Ellipsis, bullet, euro, arrows and triangles for on-screen controls.
-    for (std::uint32_t c : {0x2026u, 0x2022u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x25B2u, 0x25B6u,
-                            0x25BCu, 0x25C0u, 0x2713u})
+    // Ellipsis, bullet, euro, arrows (the four diagonals too, for pointing the way) and triangles for
+    // on-screen controls.
+    for (std::uint32_t c : {0x2026u, 0x2022u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2196u, 0x2197u,
+                            0x2198u, 0x2199u, 0x25B2u, 0x25B6u, 0x25BCu, 0x25C0u, 0x2713u})
         cps.push_back(c);
     return cps;
 }

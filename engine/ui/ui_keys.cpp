@@ -15,16 +15,34 @@ bool focusable(Selectable* s) {
 }
 } // namespace
 
+// What lies under a backdrop over the whole screen (a menu over the game) cannot be seen or tapped: the
+// focus keeps to the nodes from the topmost such backdrop on.
+int UiSystem::firstNodeInSight() const {
+    int above = 0;
+    const Screen s = screen();
+    const float whole = static_cast<float>(s.width) * static_cast<float>(s.height);
+    for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
+        const Node& n = nodes[i];
+        if (!n.blocksRaycasts || n.alpha < 0.01f || n.rect.width * n.rect.height < 0.95f * whole) continue;
+        for (auto& comp : n.object->components())
+            if (auto* b = dynamic_cast<UiBehaviour*>(comp.get()); b && b->enabled() && b->isRaycastTarget())
+                above = i;
+    }
+    return above;
+}
+
 void UiSystem::moveFocus(bool backwards) {
     // Tree order is the nodes' order; with nothing focused Tab starts at the first (or last) widget.
-    const int count = static_cast<int>(nodes.size());
+    const int above = firstNodeInSight();
+    const int count = static_cast<int>(nodes.size()) - above;
     int current = -1;
     if (focused)
         for (int i = 0; i < count; ++i)
-            if (&focused->object() == nodes[i].object) current = i;
+            if (&focused->object() == nodes[above + i].object) current = i;
     for (int step = 1; step <= count; ++step) {
         int i = current < 0 ? (backwards ? count - step : step - 1)
                             : ((current + (backwards ? -step : step)) % count + count) % count;
+        i += above;
         if (!nodes[i].interactable) continue;
         for (auto& comp : nodes[i].object->components()) {
             auto* s = dynamic_cast<Selectable*>(comp.get());
@@ -43,7 +61,8 @@ bool UiSystem::moveFocusToward(glm::vec2 direction) {
         for (const Node& n : nodes)
             if (&focused->object() == n.object) from = &n;
     float bestScore = 0.0f;
-    for (const Node& n : nodes) {
+    for (std::size_t i = static_cast<std::size_t>(firstNodeInSight()); i < nodes.size(); ++i) {
+        const Node& n = nodes[i];
         if (!n.menu || !n.interactable || (from && n.object == from->object)) continue;
         Selectable* candidate = nullptr;
         for (auto& comp : n.object->components())

@@ -104,6 +104,7 @@ private:
     void layoutObject(Object& o, const UiRectF& parent, float alpha, float scale, bool interactable,
                       bool blocks, bool root);
     UiBehaviour* raycastNodes(glm::vec2 pixels, bool* blocked) const;
+    int firstNodeInSight() const;
     void fillDrawList();
     void routePointers(Input& input);
     void routeKeys(Input& input);

@@ -2,6 +2,7 @@
 #include "engine/web/curl_transfer.hpp"
 
 #include <cerrno>
+#include <string_view>
 
 #include "engine/web/web_url.hpp"
 
@@ -100,6 +101,30 @@ WebError classifyTransfer(CURLcode code, long osErrno, long httpStatus, bool ove
     }
 }
 
+namespace {
+
+// curl's messages tell how long a connect took ("... port 9 after 0 ms: ..."); that figure differs from
+// run to run, so it is dropped to keep the log of a headless run the same for the same seed.
+std::string withoutElapsed(std::string text) {
+    static constexpr std::string_view kAfter = " after ";
+    std::size_t at = 0;
+    while ((at = text.find(kAfter, at)) != std::string::npos) {
+        std::size_t end = at + kAfter.size();
+        std::size_t digits = end;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+        std::string_view rest(text.c_str() + digits, text.size() - digits);
+        std::size_t unit = rest.starts_with(" milliseconds") ? 13 : rest.starts_with(" ms") ? 3 : 0;
+        if (digits == end || unit == 0) {
+            at = end;
+            continue;
+        }
+        text.erase(at, digits + unit - at);
+    }
+    return text;
+}
+
+} // namespace
+
 std::string describeTransfer(WebError error, const RequestState& state, const TransferScratch& scratch,
                              CURLcode code) {
     switch (error) {
@@ -116,7 +141,7 @@ std::string describeTransfer(WebError error, const RequestState& state, const Tr
     }
     std::string line = webErrorName(error);
     line += ": ";
-    line += scratch.errorBuffer[0] ? scratch.errorBuffer : curl_easy_strerror(code);
+    line += withoutElapsed(scratch.errorBuffer[0] ? scratch.errorBuffer : curl_easy_strerror(code));
     return line;
 }
 

@@ -66,6 +66,33 @@ void AiController::progressTracker() {
     }
 }
 
+void AiController::takeOverHere() {
+    if (!circuit)
+        if (engine::Object* loop = scene().findWithTag("circuit")) circuit = loop->getComponent<Circuit>();
+    if (!ds) ds = getComponent<Drive>();
+    if (!ds || !ds->rb || !tracker) return;
+    const engine::Transform& body = ds->rb->object().transform;
+    tracker->transform.setPositionAndRotation(body.position(), body.rotation());
+    if (!circuit || circuit->waypoints.empty()) return;
+    // The nearest waypoint that lies ahead of the nose; the nearest of all when none does.
+    float best = 1e30f, bestAny = 1e30f;
+    std::int32_t ahead = -1, any = 0;
+    for (std::size_t i = 0; i < circuit->waypoints.size(); ++i) {
+        const glm::vec3 local = body.inverseTransformPoint(circuit->waypoints[i]->transform.position());
+        const float d = glm::length(local);
+        if (d < bestAny) {
+            bestAny = d;
+            any = static_cast<std::int32_t>(i);
+        }
+        if (local.z > 0.0f && d < best) {
+            best = d;
+            ahead = static_cast<std::int32_t>(i);
+        }
+    }
+    currentTrackerWp = ahead >= 0 ? ahead : any;
+    lastTimeMoving = static_cast<float>(time().time);
+}
+
 AiInputs AiController::inputsFor(float angle, float ratio) const {
     AiInputs in;
     in.steer = engine::mathf::clamp(angle * steeringSensitivity, -1.0f, 1.0f);

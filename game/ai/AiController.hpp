@@ -41,6 +41,10 @@ public:
     void update() override;
     void progressTracker();
 
+    // The tracker goes to the car body and heads for the nearest waypoint in front of it, not back to the
+    // start of the loop.
+    void takeOverHere() override;
+
     // Steer towards a target `angle` degrees right of the nose, braking and lifting in bends in
     // proportion to `ratio` (speed over top speed).
     AiInputs inputsFor(float angle, float ratio) const;

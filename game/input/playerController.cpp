@@ -115,7 +115,10 @@ void playerController::applyScheme(ControlScheme scheme, const Controls& set) {
         char line[64] = "Arross Controls Value\t";
         const std::size_t prefix = std::strlen(line);
         auto [end, ec] = std::to_chars(line + prefix, line + sizeof(line), s);
-        log().info(std::string_view(line, ec == std::errc() ? static_cast<std::size_t>(end - line) : prefix));
+        controlsLine.info(
+            log(), "Arross Controls Value",
+            std::string_view(line, ec == std::errc() ? static_cast<std::size_t>(end - line) : prefix),
+            time().time);
         break;
     }
     case kTiltAuto:
@@ -213,6 +216,10 @@ void playerController::update() {
     if (!ds || !ds->rb) return;
     if (!finishAndRecover(mode, scheme)) return;
     drive(mode);
+}
+
+void playerController::takeOverHere() {
+    lasttimemoving = static_cast<float>(time().time);
 }
 
 void playerController::OpenControlPanel() {

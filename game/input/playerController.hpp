@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/core/log.hpp"
 #include "game/vehicle/car_driver.hpp"
 
 namespace game {
@@ -55,6 +56,8 @@ public:
     // scene's controls and shows its marker.
     void start() override;
     void update() override;
+    // No respawn for the moment of the handover.
+    void takeOverHere() override;
 
     // Throttle of the arrow and automatic-tilt schemes.
     static constexpr float autoThrottle = 0.7f;
@@ -75,6 +78,8 @@ private:
     void drive(GameMode mode);
     void selectScheme(ControlScheme scheme);
     float axis(const char* name) const;
+
+    engine::LogThrottle controlsLine; // the arrow scheme's line comes every frame
 };
 
 } // namespace game

@@ -14,16 +14,11 @@
 
 namespace game {
 
-namespace {
-
-// A decimal integer and nothing else ("00" reads 0); anything else is not a checkpoint number.
 bool parseCheckpointNumber(std::string_view name, int& n) {
     if (name.empty()) return false;
     auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), n);
     return error == std::errc() && end == name.data() + name.size();
 }
-
-} // namespace
 
 void checkpointManager::update() {
     const GameMode mode = gameMode(runtime());

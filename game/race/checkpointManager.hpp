@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.hpp"
 
 namespace game {
+
+// A decimal integer and nothing else ("00" reads 0); anything else is not a checkpoint number.
+bool parseCheckpointNumber(std::string_view name, int& n);
 
 class checkpointManager : public engine::Component {
 public:

@@ -16,14 +16,17 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/text.hpp"
+#include "game/race/autopilot.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
+#include "game/race/nameUIController.hpp"
 #include "game/race/room_race.hpp"
 #include "game/shared/control_scheme.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/shared/net_access.hpp"
 #include "game/shared/player_name.hpp"
 #include "game/shared/profile_keys.hpp"
+#include "game/shared/rewarded_video.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
@@ -150,11 +153,25 @@ void raceMonitor::raceDuties(GameMode mode) {
     if (!cpManager && pCar)
         if (engine::Object* body = pCar->child(0)) cpManager = body->getComponent<checkpointManager>();
     wakeComputerDrivers();
-    const engine::Profile* profile = runtime().service<engine::Profile>();
-    if (pCar && profile && controlScheme(profile) == ControlScheme::Arrows)
-        if (Drive* ds = pCar->getComponent<Drive>()) ds->maxSteerAngle = kArrowSteerAngle;
+    limitArrowSteering();
     if (isSceneLoaded(runtime(), SceneId::SingleGame)) quickRaceFinish();
     if (mode == GameMode::QuickRace) writeCheckpointCounter();
+}
+
+// The arrow buttons steer all or nothing, so the player's car turns its wheels less in that scheme. The
+// autopilot is no thumb on a button: while it drives, the car keeps its own steering.
+void raceMonitor::limitArrowSteering() {
+    Drive* ds = pCar ? pCar->getComponent<Drive>() : nullptr;
+    if (!ds) return;
+    const engine::Profile* profile = runtime().service<engine::Profile>();
+    const bool arrows = profile && controlScheme(profile) == ControlScheme::Arrows;
+    if (arrows && !autopilotOn(*pCar)) {
+        if (ownSteerAngle < 0.0f) ownSteerAngle = ds->maxSteerAngle;
+        ds->maxSteerAngle = kArrowSteerAngle;
+    } else if (ownSteerAngle >= 0.0f) {
+        ds->maxSteerAngle = ownSteerAngle;
+        ownSteerAngle = -1.0f;
+    }
 }
 
 void raceMonitor::wakeComputerDrivers() {
@@ -174,7 +191,7 @@ void raceMonitor::wakeComputerDrivers() {
 void raceMonitor::quickRaceFinish() {
     const bool finished = cpManager && cpManager->lap == totallaps + 1;
     if (finished) {
-        log().info("Working");
+        finishLine.info(log(), "Working", "Working", time().time);
         show(gameoverPanel, true);
         if (Drive* ds = pCar ? pCar->getComponent<Drive>() : nullptr) {
             if (ds->highAccel) ds->highAccel->setEnabled(false);
@@ -189,8 +206,16 @@ void raceMonitor::quickRaceFinish() {
     if (finished && givereward) {
         show(gameoverPanel, true);
         givereward = false;
+        rankAsItStandsNow();
         payPlace();
     }
+}
+
+// The rows were written from the tags' reports of the frame before; a car the player passed between the
+// last checkpoint and the line would still be ahead on them. The places are the ranking of this frame.
+void raceMonitor::rankAsItStandsNow() {
+    for (nameUIController* tag : scene().findObjectsOfType<nameUIController>()) tag->report();
+    if (displayLeaderboard* rows = scene().findObjectOfType<displayLeaderboard>()) rows->refresh();
 }
 
 void raceMonitor::payPlace() {
@@ -249,7 +274,9 @@ void raceMonitor::writeCheckpointCounter() {
 void raceMonitor::writeCounter(const checkpointManager& counter, engine::Text& text) {
     char buffer[32];
     char* end = buffer + sizeof(buffer);
-    auto first = std::to_chars(buffer, end - 1, counter.checkPoint);
+    // Crossing the line makes the last checkpoint 0 again: a finished car shows the full count instead.
+    const bool done = counter.lap >= totallaps + 1;
+    auto first = std::to_chars(buffer, end - 1, done ? counter.checkPointCount : counter.checkPoint);
     if (first.ec != std::errc()) return;
     *first.ptr++ = '/';
     auto second = std::to_chars(first.ptr, end, counter.checkPointCount);
@@ -258,18 +285,20 @@ void raceMonitor::writeCounter(const checkpointManager& counter, engine::Text& t
     if (text.text != shown) text.text.assign(shown);
 }
 
-void raceMonitor::requestVideo(const char* what) {
-    // The ad manager joins the scenes with the video ads; until then the request goes nowhere.
-    log().info(std::string("raceMonitor: no ad manager in this scene, the ") + what + " is skipped");
+VideoAdsFront* raceMonitor::adManager(const char* what) {
+    VideoAdsFront* ads = scene().findObjectOfType<VideoAdsFront>();
+    if (!ads)
+        log().info(std::string("raceMonitor: no ad manager in this scene, the ") + what + " is skipped");
+    return ads;
 }
 
 engine::Routine raceMonitor::Ads() {
     co_await engine::seconds(1.0);
-    requestVideo("interstitial video");
+    if (VideoAdsFront* ads = adManager("interstitial video")) ads->ShowInterstitial();
 }
 
 void raceMonitor::ShowClaimAd() {
-    requestVideo("rewarded video");
+    if (VideoAdsFront* ads = adManager("rewarded video")) ads->ShowRewardedVideo();
 }
 
 void raceMonitor::CloseNotReadyPanel() {

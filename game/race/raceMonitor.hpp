@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/template_registry.hpp"
 #include "engine/net/net_listener.hpp"
@@ -28,6 +29,7 @@ class checkpointManager;
 class displayLeaderboard;
 class Drive;
 class RoomRace;
+class VideoAdsFront;
 enum class GameMode : std::int32_t;
 
 // In an online room (game mode 0 with a connection) the cars are networked copies and the race starts when
@@ -152,19 +154,22 @@ private:
     void setUpDuties(GameMode mode);
     void raceDuties(GameMode mode);
     void wakeComputerDrivers();
+    void limitArrowSteering();
     void quickRaceFinish();
+    void rankAsItStandsNow();
     void payPlace();
     void writeCheckpointCounter();
-    void requestVideo(const char* what);
     // Online.
     bool onlineRoom() const;
     void placeOnlineCar();
     void onlineDuties();
     void forgetCarsThatWent();
-    void rankAsItStandsNow();
     void writeCounter(const checkpointManager& counter, engine::Text& text);
+    VideoAdsFront* adManager(const char* what); // the scene's, or null with a log line
 
     std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
+    engine::LogThrottle finishLine;         // "Working", at most once a second
+    float ownSteerAngle = -1.0f;            // the player's car's own full lock while the arrow limit holds
     bool directing = false;                 // the scene gave it a grid to race on
     bool countingDown = false;              // the countdown has started: a second start call changes nothing
     double raceStartedAt = -1.0;            // game clock at the end of the countdown

@@ -264,11 +264,6 @@ int raceMonitor::lapOf(const engine::Object& car) const {
     return counter ? counter->lap : -1;
 }
 
-void raceMonitor::rankAsItStandsNow() {
-    for (nameUIController* tag : scene().findObjectsOfType<nameUIController>()) tag->report();
-    if (displayLeaderboard* rows = scene().findObjectOfType<displayLeaderboard>()) rows->refresh();
-}
-
 int raceMonitor::placeOf(const engine::Object& car) {
     rankAsItStandsNow();
     const engine::Object* body = car.child(0);

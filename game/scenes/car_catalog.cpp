@@ -34,6 +34,7 @@ constexpr NumberRange kSpring = NumberRange::positiveUpTo(1e8);    // N/m
 constexpr NumberRange kDamper = NumberRange::between(0, 1e7);      // N s/m
 constexpr NumberRange kSlip = NumberRange::positiveUpTo(100);      // slip ratio
 constexpr NumberRange kGrip = NumberRange::between(0, 100);        // force factor
+constexpr NumberRange kFriction = NumberRange::between(0, 10);     // Coulomb coefficient
 
 std::string shortNumber(float v) {
     char buffer[32];
@@ -99,6 +100,8 @@ CarModel readCar(engine::JsonFile& file, const json& merged, int index) {
     car.vec3("centerOfMass", model.centerOfMass, kOffset, Need::Optional);
     car.number("drag", model.drag, kDrag, Need::Optional);
     car.number("angularDrag", model.angularDrag, kDrag, Need::Optional);
+    car.number("bodyFriction", model.bodyFriction, kFriction, Need::Optional);
+    car.number("bodyBounciness", model.bodyBounciness, kFraction, Need::Optional);
 
     car.number("torque", model.torque, kTorque);
     car.number("maxSpeed", model.maxSpeed, kTopSpeed);

@@ -25,6 +25,8 @@ struct CarModel {
     glm::vec3 centerOfMass{0.0f, -0.4f, 0.0f}; // body-local, where the centre-of-mass marker sits
     float drag = 0.0f;
     float angularDrag = 0.05f;
+    float bodyFriction = 0.6f;   // the body's surface against walls and other cars (Coulomb coefficient)
+    float bodyBounciness = 0.1f; // share of the closing speed a hit gives back, 0 to 1
 
     // Mount points in body space: left front, right front, left back, right back.
     std::array<glm::vec3, 4> wheelPositions{};

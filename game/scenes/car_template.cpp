@@ -8,6 +8,7 @@
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/sound_bank.hpp"
@@ -25,6 +26,7 @@
 #include "game/race/checkpointManager.hpp"
 #include "game/scenes/car_look.hpp"
 #include "game/scenes/object_templates.hpp"
+#include "game/scenes/player_mark.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/antiRoll.hpp"
 #include "game/vehicle/flipCar.hpp"
@@ -194,7 +196,10 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     rb.setDrag(model.drag);
     rb.setAngularDrag(model.angularDrag);
     parts.rb = &rb;
-    body.addComponent<engine::BoxCollider>().size = model.bodySize;
+    auto& shape = body.addComponent<engine::BoxCollider>();
+    shape.size = model.bodySize;
+    shape.friction = model.bodyFriction;
+    shape.bounciness = model.bodyBounciness;
 
     engine::Object& com = scene.createObject("CenterOfMass", &body);
     com.transform.setLocalPosition(model.centerOfMass);
@@ -231,6 +236,15 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     marker.addComponent<engine::BoxCollider>().size = 0.5f * model.bodySize;
     marker.setActive(false);
     parts.forPlayerCube = &marker;
+    // What the marker shows: a diamond floating over the roof in the player's colour, so the player's car
+    // stands out in the pack.
+    engine::Object& diamond = scene.createObject("PlayerMark", &marker);
+    diamond.transform.setLocalPosition({0.0f, 0.5f * model.bodySize.y + 1.1f, 0.0f});
+    diamond.transform.setLocalRotation(glm::quat(glm::radians(glm::vec3(45.0f, 0.0f, 45.0f))));
+    auto markPaint = std::make_shared<engine::Material>(kPlayerMarkColour);
+    markPaint->name = "PlayerMark";
+    markPaint->emission = glm::vec3(kPlayerMarkColour) * 0.8f;
+    addMesh(diamond, engine::makeBox(glm::vec3(0.45f)), markPaint).castShadows = false;
 
     engine::AudioSource& engineSound = addSound(body, "EngineSound", engineClip(scene), true);
     engine::AudioSource& skidSound = addSound(body, "SkidSound", squealClip(scene), false);

@@ -8,6 +8,8 @@
 #include "game/input/playerController.hpp"
 #include "game/race/pauseGame.hpp"
 #include "game/race/raceMonitor.hpp"
+#include "game/scenes/race_panels.hpp"
+#include "game/shared/control_scheme.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/stopCar.hpp"
 
@@ -55,26 +57,59 @@ void addPauseMenu(engine::Scene& scene, engine::Object& canvas, DrivingControls&
     menu.object().setActive(false);
 }
 
+// The scheme chooser. With the race's panels it pauses the race and marks the scheme in force; a scene with
+// a pause of its own has the player controller open and close it.
 void addControlPanel(engine::Object& canvas, DrivingControls& c, playerController& controller) {
+    RacePanels* panels = c.panels;
     playerController* pc = &controller;
+    // Over the whole screen, as the pause menu is: the race stands still behind it.
+    engine::Panel& backdrop =
+        engine::makePanel(canvas, engine::stretch(), {0.0f, 0.0f, 0.0f, 0.45f}, "ControlPanel");
     engine::Panel& panel =
-        engine::makePanel(canvas, rectAt(AnchorPreset::Center, {0, 0}, {520, 360}), kShade, "ControlPanel");
+        engine::makePanel(backdrop.object(), rectAt(AnchorPreset::Center, {0, 0}, {520, 360}), kShade, "Box");
+    panel.cornerRadius = 16.0f;
     engine::makeText(panel.object(), rectAt(AnchorPreset::Top, {0, -20}, {480, 60}), "CONTROLS", 40, kWhite,
                      engine::TextAnchor::MiddleCenter, "Title");
-    engine::makeButton(
-        panel.object(), rectAt(AnchorPreset::Center, {0, 40}, {400, 64}), "ARROW BUTTONS",
-        [pc] { pc->SelectArrowControl(); }, "SelectArrowControl");
-    engine::makeButton(
-        panel.object(), rectAt(AnchorPreset::Center, {0, -40}, {400, 64}), "TILT (AUTO)",
-        [pc] { pc->SelectTiltAutoControl(); }, "SelectTiltAutoControl");
-    engine::makeButton(
-        panel.object(), rectAt(AnchorPreset::Center, {0, -120}, {400, 64}), "TILT (MANUAL)",
-        [pc] { pc->SelectTiltManualControl(); }, "SelectTiltManualControl");
-    c.controlPanel = &panel.object();
-    panel.object().setActive(false);
+    struct Choice {
+        const char* label;
+        ControlScheme scheme;
+        void (playerController::*select)();
+        const char* operation;
+        float y;
+    };
+    const Choice choices[] = {
+        {"ARROW BUTTONS", ControlScheme::Arrows, &playerController::SelectArrowControl, "SelectArrowControl",
+         40.0f},
+        {"TILT (AUTO)", ControlScheme::TiltAuto, &playerController::SelectTiltAutoControl,
+         "SelectTiltAutoControl", -40.0f},
+        {"TILT (MANUAL)", ControlScheme::TiltManual, &playerController::SelectTiltManualControl,
+         "SelectTiltManualControl", -120.0f}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Choice& ch = choices[i];
+        const ControlScheme scheme = ch.scheme;
+        const auto select = ch.select;
+        engine::Button& b = engine::makeButton(
+            panel.object(), rectAt(AnchorPreset::Center, {0, ch.y}, {400, 64}), ch.label,
+            [panels, pc, scheme, select] {
+                if (panels)
+                    panels->choose(scheme);
+                else
+                    (pc->*select)();
+            },
+            ch.operation);
+        if (panels) panels->schemeButtons[i] = &b;
+    }
+    c.controlPanel = &backdrop.object();
+    backdrop.object().setActive(false);
     c.controlsButton = &engine::makeButton(
                             canvas, rectAt(AnchorPreset::TopLeft, {120, -24}, {170, 64}), "CONTROLS",
-                            [pc] { pc->OpenControlPanel(); }, "OpenControlPanel")
+                            [panels, pc] {
+                                if (panels)
+                                    panels->openControls();
+                                else
+                                    pc->OpenControlPanel();
+                            },
+                            "OpenControlPanel")
                             .object();
 }
 
@@ -90,35 +125,53 @@ void addStopButton(engine::Object& canvas, DrivingControls& c) {
 
 } // namespace
 
-DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
-                                   playerController& controller) {
+DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller,
+                                   bool racePause) {
     DrivingControls c;
-    c.left = &touch(canvas, AnchorPreset::BottomLeft, {40, 40}, {170, 170}, "<", "Horizontal", -1.0f, "Left");
+    // The touch buttons in one group, so that a finished race can put them all away at once.
+    engine::Object& buttons = engine::makeGroup(canvas, engine::stretch(), "DrivingButtons").object();
+    c.drivingButtons = &buttons;
+    c.left =
+        &touch(buttons, AnchorPreset::BottomLeft, {40, 40}, {170, 170}, "<", "Horizontal", -1.0f, "Left");
     c.right =
-        &touch(canvas, AnchorPreset::BottomLeft, {240, 40}, {170, 170}, ">", "Horizontal", 1.0f, "Right");
+        &touch(buttons, AnchorPreset::BottomLeft, {240, 40}, {170, 170}, ">", "Horizontal", 1.0f, "Right");
     // The accelerator and the handbrake share the thumb spot: no scheme shows both.
     c.accel =
-        &touch(canvas, AnchorPreset::BottomRight, {-40, 40}, {170, 210}, "GAS", "Vertical", 1.0f, "Accel");
-    c.handBrake = &touch(canvas, AnchorPreset::BottomRight, {-40, 40}, {230, 170}, "H-BRAKE", "Jump", 1.0f,
+        &touch(buttons, AnchorPreset::BottomRight, {-40, 40}, {170, 210}, "GAS", "Vertical", 1.0f, "Accel");
+    c.handBrake = &touch(buttons, AnchorPreset::BottomRight, {-40, 40}, {230, 170}, "H-BRAKE", "Jump", 1.0f,
                          "HandBrake");
-    c.brake = &touch(canvas, AnchorPreset::BottomRight, {-240, 40}, {170, 170}, "BRAKE", "Vertical", -1.0f,
+    c.brake = &touch(buttons, AnchorPreset::BottomRight, {-240, 40}, {170, 170}, "BRAKE", "Vertical", -1.0f,
                      "Brake");
-    c.rightForAuto = &touch(canvas, AnchorPreset::BottomRight, {-440, 40}, {170, 170}, ">", "Horizontal",
+    c.rightForAuto = &touch(buttons, AnchorPreset::BottomRight, {-440, 40}, {170, 170}, ">", "Horizontal",
                             1.0f, "RightForAuto");
     c.rightForAuto->setActive(false);
+    if (!racePause) {
+        addControlPanel(canvas, c, controller);
+        addStopButton(canvas, c);
+        return c;
+    }
 
     engine::Object& pauseHolder = scene.createObject("Pause");
     c.pause = &pauseHolder.addComponent<pauseGame>();
-    pauseGame* pause = c.pause;
+    c.panels = &pauseHolder.addComponent<RacePanels>();
+    RacePanels* panels = c.panels;
     c.pauseButton = &engine::makeButton(
                          canvas, rectAt(AnchorPreset::TopLeft, {24, -24}, {80, 64}), "II",
-                         [pause] { pause->pauseGameFunction(); }, "pauseGameFunction")
+                         [panels] { panels->togglePause(); }, "pauseGameFunction")
                          .object();
     addControlPanel(canvas, c, controller);
     addStopButton(canvas, c);
     addPauseMenu(scene, canvas, c);
     c.pause->pauseMenu = c.pauseMenu;
     c.pause->pausebutton = c.pauseButton;
+    panels->pause = c.pause;
+    panels->controller = &controller;
+    panels->controlPanel = c.controlPanel;
+    panels->controlsButton = c.controlsButton;
+    panels->drivingButtons = c.drivingButtons;
+    panels->stopButton = c.stopButton;
+    for (engine::Object* o = &canvas; o; o = o->parent())
+        if (auto* root = o->getComponent<engine::Canvas>()) panels->canvases.push_back(root);
     return c;
 }
 

@@ -9,6 +9,7 @@ class Scene;
 namespace game {
 
 class pauseGame;
+class RacePanels;
 class playerController;
 class raceMonitor;
 class CheckPointMonitor;
@@ -26,13 +27,16 @@ struct DrivingControls {
     engine::Object* pauseButton = nullptr;
     engine::Object* pauseMenu = nullptr;
     pauseGame* pause = nullptr;
+    RacePanels* panels = nullptr; // one panel at a time, the pause keys
     engine::Object* stopButton = nullptr;
+    engine::Object* drivingButtons = nullptr; // the group of the six touch buttons
 };
 
 // Builds the controls on the canvas; the scheme buttons act on `controller` (the player's car). Restart
-// reloads the scene the controls are in; Home loads the home menu.
-DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas,
-                                   playerController& controller);
+// reloads the scene the controls are in; Home loads the home menu. A scene with a pause of its own (the
+// career level's) leaves out the race's pause button and menu with `racePause` false.
+DrivingControls addDrivingControls(engine::Scene& scene, engine::Object& canvas, playerController& controller,
+                                   bool racePause = true);
 
 // Hands the on-screen controls to a race monitor, which the player controller reads them from.
 void handControlsTo(raceMonitor& monitor, const DrivingControls& controls);

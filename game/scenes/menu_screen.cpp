@@ -25,8 +25,8 @@ engine::Panel& overlay(engine::Scene& scene, const std::string& name, glm::vec2 
 }
 
 engine::Text& heading(engine::Object& parent, const std::string& text, glm::vec2 at, int size,
-                      const glm::vec4& colour, const std::string& name) {
-    engine::Text& t = engine::makeText(parent, rectAt(AnchorPreset::Top, at, {1000, size * 1.5f}), text, size,
+                      const glm::vec4& colour, const std::string& name, float width) {
+    engine::Text& t = engine::makeText(parent, rectAt(AnchorPreset::Top, at, {width, size * 1.5f}), text, size,
                                        colour, engine::TextAnchor::MiddleCenter, name);
     t.bold = true;
     return t;

@@ -26,8 +26,9 @@ engine::Canvas& screen(engine::Scene& scene, const std::string& name, const glm:
 // hidden to begin with.
 engine::Panel& overlay(engine::Scene& scene, const std::string& name, glm::vec2 cardSize, int sortOrder = 20);
 
+// A bold title, its box `width` reference pixels wide: narrow it where buttons share the title's row.
 engine::Text& heading(engine::Object& parent, const std::string& text, glm::vec2 at, int size = 44,
-                      const glm::vec4& colour = white, const std::string& name = "Heading");
+                      const glm::vec4& colour = white, const std::string& name = "Heading", float width = 1000.0f);
 engine::Text& line(engine::Object& parent, const std::string& text, glm::vec2 at, glm::vec2 size,
                    int fontSize = 24, const std::string& name = "Text");
 

@@ -46,7 +46,7 @@ void addServerRow(engine::Object& canvas, launchManager& lobby) {
                                           menu::white, engine::TextAnchor::MiddleCenter, "ServerText");
     line.wrap = true;
     lobby.serverText = &line;
-    engine::Text& state = engine::makeText(canvas, rectAt(AnchorPreset::Center, {-360, 92}, {420, 40}), "", 22,
+    engine::Text& state = engine::makeText(canvas, rectAt(AnchorPreset::Center, {-360, 50}, {420, 40}), "", 22,
                                            menu::gold, engine::TextAnchor::MiddleCenter, "connectionText");
     state.bold = true;
     lobby.connectionText = &state;
@@ -64,10 +64,10 @@ void addNameAndCar(engine::Scene& scene, engine::Object& canvas, launchManager& 
                    PlayWithFriendsScreen& s) {
     launchManager* l = &lobby;
     AllScreenLoaders* garage = &loaders;
-    engine::makeText(canvas, rectAt(AnchorPreset::Center, {-420, 150}, {200, 50}), "YOUR NAME", 22, menu::dim,
+    engine::makeText(canvas, rectAt(AnchorPreset::Center, {-420, 110}, {200, 50}), "YOUR NAME", 22, menu::dim,
                      engine::TextAnchor::MiddleRight, "NameLabel");
     engine::InputField& name = engine::makeInputField(
-        canvas, rectAt(AnchorPreset::Center, {-160, 150}, {300, 56}), "your name", 26, "playerName");
+        canvas, rectAt(AnchorPreset::Center, {-160, 110}, {300, 56}), "your name", 26, "playerName");
     name.characterLimit = 16;
     name.onEndEdit.addListener([l](const std::string& text) { l->SetName(text); });
     lobby.playerName = &name;
@@ -75,7 +75,7 @@ void addNameAndCar(engine::Scene& scene, engine::Object& canvas, launchManager& 
     // The car check: the stored car is the one the race takes; owned, it may be changed in the garage,
     // otherwise it is locked until bought there.
     const int index = chosenCar(scene);
-    engine::Panel& car = engine::makePanel(canvas, rectAt(AnchorPreset::Center, {330, 150}, {440, 70}),
+    engine::Panel& car = engine::makePanel(canvas, rectAt(AnchorPreset::Center, {330, 110}, {440, 70}),
                                            menu::card, "AllcarData");
     car.cornerRadius = 12.0f;
     engine::makeText(car.object(), rectAt(AnchorPreset::Left, {14, 0}, {200, 56}), carName(index), 24, menu::white,
@@ -139,22 +139,22 @@ PlayWithFriendsScreen buildPlayWithFriends(engine::Scene& scene) {
     addNameAndCar(scene, root, lobby, *loaders, s);
 
     const glm::vec2 big{330, 80};
-    menu::button(root, AnchorPreset::Center, {-360, 40}, big, "CONNECT", "ConnectNetwork",
+    menu::button(root, AnchorPreset::Center, {-360, -20}, big, "CONNECT", "ConnectNetwork",
                  [l] { l->ConnectNetwork(); });
-    menu::button(root, AnchorPreset::Center, {0, 40}, big, "CREATE ROOM  (1000)", "OnClick_CreateRoom",
+    menu::button(root, AnchorPreset::Center, {0, -20}, big, "CREATE ROOM  (1000)", "OnClick_CreateRoom",
                  [l] { l->OnClick_CreateRoom(); });
-    menu::button(root, AnchorPreset::Center, {360, 40}, big, "JOIN ROOM  (1000)", "openCustomPanel",
+    menu::button(root, AnchorPreset::Center, {360, -20}, big, "JOIN ROOM  (1000)", "openCustomPanel",
                  [l] { l->openCustomPanel(); });
-    menu::button(root, AnchorPreset::Center, {-180, -60}, {300, 64}, "CHOOSE TRACK", "TrackCustomeRoom",
+    menu::button(root, AnchorPreset::Center, {-180, -110}, {300, 64}, "CHOOSE TRACK", "TrackCustomeRoom",
                  [loaders] { loaders->TrackCustomeRoom(); });
-    engine::Button& home = menu::button(root, AnchorPreset::Center, {180, -60}, {300, 64}, "HOME", "goToHome",
+    engine::Button& home = menu::button(root, AnchorPreset::Center, {180, -110}, {300, 64}, "HOME", "goToHome",
                                         [l] { l->goToHome(); });
 
-    engine::Panel& box = engine::makePanel(root, rectAt(AnchorPreset::Bottom, {0, 24}, {1180, 200}), menu::shade,
+    engine::Panel& box = engine::makePanel(root, rectAt(AnchorPreset::Bottom, {0, 20}, {1180, 180}), menu::shade,
                                            "Feedback");
     box.cornerRadius = 10.0f;
     // The newest line at the bottom: the report grows downwards as the steps come in.
-    engine::Text& feedback = engine::makeText(box.object(), rectAt(AnchorPreset::Center, {0, 0}, {1150, 184}), "",
+    engine::Text& feedback = engine::makeText(box.object(), rectAt(AnchorPreset::Center, {0, 0}, {1150, 164}), "",
                                               22, menu::white, engine::TextAnchor::LowerLeft, "feedbackText");
     feedback.wrap = true;
     lobby.feedbackText = &feedback;

@@ -6,6 +6,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_builders.hpp"
+#include "game/scenes/race_panels.hpp"
 #include "game/vehicle/CalculateSpeed.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/hudController.hpp"
@@ -107,6 +108,9 @@ RaceHud addRaceHud(engine::Scene& scene, engine::Object& playerCarBody, engine::
     // HUD and take the taps meant for them.
     const engine::Canvas* above = canvas ? canvas->getComponent<engine::Canvas>() : nullptr;
     engine::Object& own = engine::makeCanvas(scene, "HUD Canvas", above ? above->sortOrder - 1 : 0).object();
+    // The arrows steer the car; the race screen's panels make it a menu while one is up.
+    if (auto* panels = scene.findObjectOfType<RacePanels>())
+        panels->canvases.push_back(own.getComponent<engine::Canvas>());
     hud.canvas = &own;
     addSpeedometer(own, hud);
     addCameraButtons(own, *hud.follow, hud);

@@ -82,6 +82,8 @@ void liftCheckpoints(const std::vector<engine::Object*>& checkpoints, float lift
     }
 }
 
+} // namespace
+
 engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const glm::vec3& lo,
                           const glm::vec3& hi, float y, bool look) {
     const glm::vec2 size(hi.x - lo.x + 2.0f * kGroundMargin, hi.z - lo.z + 2.0f * kGroundMargin);
@@ -98,8 +100,6 @@ engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const gl
     }
     return ground;
 }
-
-} // namespace
 
 void applyTrackIndex(engine::Object* first, engine::Object* second, int index) {
     if (index < 0 || index > 2) return;

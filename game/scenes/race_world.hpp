@@ -46,6 +46,10 @@ struct RaceWorld {
     engine::Object* ground = nullptr;
 };
 
+// The flat safety ground under roads that span lo to hi (with a margin), its top at y; `look` draws it.
+engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const glm::vec3& lo, const glm::vec3& hi,
+                          float y, bool look);
+
 // Builds the world under one root "RaceWorld". Circuit 0 and 1's groups are what the race monitor's
 // `tracks` switch; circuit 2's group is switched on by the world itself exactly while both are hidden.
 RaceWorld buildRaceWorld(engine::Scene& scene, const RaceWorldOptions& options = {});

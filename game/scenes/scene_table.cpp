@@ -1,14 +1,15 @@
-// The game's fixed scene list. A screen still to come has a placeholder here until its builder replaces it.
+// The game's fixed scene list: every scene index with its name and builder.
 #include "game/scenes/scene_table.hpp"
 
 #include <string>
 
 #include "engine/core/scene_list.hpp"
+#include "game/scenes/checkpoint_mode.hpp"
+#include "game/scenes/checkpoint_track.hpp"
 #include "game/scenes/garage.hpp"
 #include "game/scenes/home_menu.hpp"
 #include "game/scenes/low_poly_city.hpp"
 #include "game/scenes/multiplayer_game.hpp"
-#include "game/scenes/placeholder_scenes.hpp"
 #include "game/scenes/play_with_friends.hpp"
 #include "game/scenes/single_game.hpp"
 #include "game/scenes/single_player_car.hpp"
@@ -38,9 +39,9 @@ void registerScenes(engine::SceneList& list) {
     add(list, SceneId::PlayWithFriends, buildPlayWithFriendsScene);
     add(list, SceneId::MultiplayerGame, buildMultiplayerGameScene);
     add(list, SceneId::SingleGame, buildSingleGameScene);
-    add(list, SceneId::CheckPointTrack, buildCheckPointTrackPlaceholder);
+    add(list, SceneId::CheckPointTrack, buildCheckPointTrackScene);
     add(list, SceneId::LowPolyCity, buildLowPolyCityScene);
-    add(list, SceneId::CheckPointMode, buildCheckPointModePlaceholder);
+    add(list, SceneId::CheckPointMode, buildCheckPointModeScene);
 }
 
 } // namespace game

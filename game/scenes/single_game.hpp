@@ -19,6 +19,8 @@ namespace game {
 
 class raceMonitor;
 class displayLeaderboard;
+class RaceClock;
+class RacePanels;
 
 struct SingleGameOptions {
     std::string carsPath;  // empty: content/cars.json
@@ -36,7 +38,9 @@ struct SingleGameScreen {
     std::vector<engine::Object*> countDownItems;
     engine::Object* goBanner = nullptr;
     engine::Object* checkpointCounter = nullptr; // tagged "totalcheckpoint"
-    engine::Object* results = nullptr;           // the four rows
+    engine::Object* raceTimer = nullptr;
+    engine::Object* minimap = nullptr; // on the HUD's canvas, made with the player's car
+    engine::Object* results = nullptr; // the four rows
     engine::Object* gameoverPanel = nullptr;
     engine::Object* restartButton = nullptr;
     engine::Object* claimButton = nullptr;
@@ -44,6 +48,9 @@ struct SingleGameScreen {
     engine::Object* notReadyPanel = nullptr;
     engine::Object* pauseButton = nullptr;
     engine::Object* pauseMenu = nullptr;
+    engine::Object* controlPanel = nullptr;   // the scheme chooser
+    engine::Object* drivingButtons = nullptr; // the touch buttons' group
+    RacePanels* panels = nullptr;
 };
 
 struct SingleGameResult {
@@ -51,6 +58,7 @@ struct SingleGameResult {
     std::string error; // why the scene was refused: names the file and the field
     raceMonitor* monitor = nullptr;
     displayLeaderboard* board = nullptr;
+    RaceClock* clock = nullptr;
     RaceWorld world;
     std::shared_ptr<const std::vector<CarModel>> cars; // the templates' cars, showroom order
     std::shared_ptr<SingleGameScreen> screen;          // filled when the race screen is made; null without it

@@ -2,6 +2,7 @@
 // buttons.
 #include "game/scenes/single_player_track.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,11 +16,15 @@
 #include "engine/render/mesh_builders.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/road_ribbon.hpp"
+#include "engine/store/profile.hpp"
 #include "engine/ui/ui_builders.hpp"
+#include "game/race/race_clock.hpp"
 #include "game/race/trackSelection.hpp"
 #include "game/scenes/coin_display.hpp"
 #include "game/scenes/race_world.hpp"
 #include "game/scenes/refusal_screen.hpp"
+#include "game/scenes/track_keys.hpp"
+#include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/shell/EscapeBack.hpp"
 #include "game/shell/SceneChanger.hpp"
@@ -32,9 +37,10 @@ namespace {
 using engine::AnchorPreset;
 using engine::rectAt;
 
-constexpr float kModelSpacing = 60.0f; // metres between the models along x
-constexpr float kModelScale = 1.0f / 22.0f;
-constexpr float kBoardTilt = -62.0f; // degrees about x: the far edge rises towards the camera's view
+constexpr float kModelSpacing = 150.0f; // metres between the models along x: one in view at a time
+constexpr float kModelSize = 9.0f;      // metres: each circuit's longer side in miniature
+constexpr float kBoardHeight = 0.6f;    // metres: between the title above and the buttons below
+constexpr float kBoardTilt = -62.0f;    // degrees about x: the far edge rises towards the camera's view
 const glm::vec4 kWhite{1.0f};
 
 // Shows the current track's title; the selection component itself writes only the select label.
@@ -50,12 +56,42 @@ public:
     }
 };
 
+// The player's best time on the track shown, from the profile.
+std::string bestTimeLine(const engine::Profile* profile, int track) {
+    const bool known = track >= 0 && track < static_cast<int>(keys::bestTime.size());
+    const std::string_view key = known ? keys::bestTime[static_cast<std::size_t>(track)] : std::string_view();
+    if (!profile || !known || !profile->hasKey(key) || profile->getFloat(key) <= 0.0f)
+        return "NO BEST TIME YET";
+    char time[16];
+    return "BEST TIME  " + std::string(formatRaceTime(profile->getFloat(key), time));
+}
+
+class TrackBestTime : public engine::Component {
+public:
+    trackSelection* selection = nullptr;
+    engine::Text* text = nullptr;
+    void update() override {
+        if (!selection || !text) return;
+        const int i = selection->currentTrack;
+        const engine::Profile* profile = runtime().service<engine::Profile>();
+        if (i == shownTrack && profile == shownFrom) return;
+        shownTrack = i;
+        shownFrom = profile;
+        text->text = bestTimeLine(profile, i);
+    }
+
+private:
+    int shownTrack = -1;
+    const engine::Profile* shownFrom = nullptr;
+};
+
 // The circuit's road in miniature on a tilted board, the start line marked.
 engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, int index) {
     engine::Object& holder = scene.createObject("Track" + std::to_string(index));
+    holder.tag = "Preview"; // a model among the controls: the layout keeps it clear of them
     holder.transform.setPosition({kModelSpacing * static_cast<float>(index), 0.0f, 0.0f});
     engine::Object& board = scene.createObject("Board", &holder);
-    board.transform.setLocalPosition({0.0f, 1.5f, 0.0f}); // clear of the buttons along the bottom
+    board.transform.setLocalPosition({0.0f, kBoardHeight, 0.0f});
     board.transform.setLocalRotation(glm::quat(glm::radians(glm::vec3(kBoardTilt, 0.0f, 0.0f))));
 
     const std::vector<TrackSample> road = sampleCentreLine(layout, 6.0f);
@@ -65,12 +101,14 @@ engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, i
         hi = glm::max(hi, s.position);
     }
     const glm::vec3 centre = 0.5f * (lo + hi);
+    // Every circuit at one size, whatever its length: the long one would otherwise cover the screen.
+    const float modelScale = kModelSize / std::max({hi.x - lo.x, hi.z - lo.z, 1.0f});
     std::vector<engine::RoadPoint> points;
     points.reserve(road.size());
     for (const TrackSample& s : road) {
-        glm::vec3 p = (s.position - centre) * kModelScale;
-        p.y = 0.25f + s.position.y * kModelScale * 2.0f; // hills a little exaggerated, so they read
-        points.push_back({p, s.width * kModelScale * 1.6f, s.banking});
+        glm::vec3 p = (s.position - centre) * modelScale;
+        p.y = 0.25f + s.position.y * modelScale * 2.0f; // hills a little exaggerated, so they read
+        points.push_back({p, std::max(s.width * modelScale * 1.6f, 0.25f), s.banking});
     }
     engine::RoadStyle style;
     style.closed = true;
@@ -80,7 +118,7 @@ engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, i
         std::make_shared<const engine::Mesh>(engine::makeRoadRibbon(points, style)),
         std::make_shared<engine::Material>(kWhite));
 
-    const glm::vec2 size = glm::vec2(hi.x - lo.x, hi.z - lo.z) * kModelScale + glm::vec2(3.0f);
+    const glm::vec2 size = glm::vec2(hi.x - lo.x, hi.z - lo.z) * modelScale + glm::vec2(1.5f);
     engine::Object& base = scene.createObject("Base", &board);
     base.transform.setLocalPosition({0.0f, 0.0f, 0.0f});
     base.addComponent<engine::MeshRenderer>(
@@ -89,7 +127,7 @@ engine::Object& addTrackModel(engine::Scene& scene, const TrackLayout& layout, i
 
     engine::Object& line = scene.createObject("StartLine", &board);
     line.transform.setLocalPosition((glm::vec3(0.0f, 0.3f, 0.0f) - glm::vec3(centre.x, 0.0f, centre.z)) *
-                                        kModelScale +
+                                        modelScale +
                                     glm::vec3(0.0f, 0.3f, 0.0f));
     line.addComponent<engine::MeshRenderer>(
         std::make_shared<const engine::Mesh>(engine::makeBox({1.2f, 0.12f, 0.25f})),
@@ -128,7 +166,9 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
 
     engine::Canvas& menuCanvas = engine::makeCanvas(scene, "Canvas");
     menuCanvas.keyNavigation = true;
+    menuCanvas.leftRightNavigation = false; // left and right browse the tracks
     engine::Object& canvas = menuCanvas.object();
+    addTrackKeys(canvas, *sel);
     engine::Text& heading =
         engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -30}, {800, 60}), "CHOOSE A TRACK", 40, kWhite,
                          engine::TextAnchor::MiddleCenter, "Heading");
@@ -141,6 +181,14 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
     titleRule.text = &title;
     titleRule.titles = world.titles;
     r.title = &title.object();
+    engine::Text& best =
+        engine::makeText(canvas, rectAt(AnchorPreset::Top, {0, -160}, {800, 40}),
+                         bestTimeLine(rt->service<engine::Profile>(), selection.currentTrack), 26,
+                         {1.0f, 1.0f, 1.0f, 0.8f}, engine::TextAnchor::MiddleCenter, "BestTime");
+    auto& bestRule = best.object().addComponent<TrackBestTime>();
+    bestRule.selection = sel;
+    bestRule.text = &best;
+    r.bestTime = &best.object();
 
     engine::Button& prev = engine::makeButton(
         canvas, rectAt(AnchorPreset::Left, {40, 0}, {120, 120}), "<", [sel] { sel->ChangeTrackPrev(); },

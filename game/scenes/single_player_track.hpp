@@ -21,6 +21,7 @@ struct SinglePlayerTrackResult {
     loadingScript* loading = nullptr;        // the play button's fee and load
     std::array<engine::Object*, 3> tracks{}; // the track models the camera stands in front of
     engine::Object* title = nullptr;         // the current track's name
+    engine::Object* bestTime = nullptr;      // the player's best time there
     engine::Object* prevButton = nullptr;
     engine::Object* nextButton = nullptr;
     engine::Object* selectButton = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/render/road_ribbon.hpp"
 #include "game/ai/Circuit.hpp"
 #include "game/race/numberCheckPoints.hpp"
+#include "game/scenes/racing_line.hpp"
 
 namespace game {
 
@@ -34,6 +35,8 @@ constexpr float kWallTolerance = 0.1f; // how far a joined wall collider may str
 constexpr float kMaxWallPiece = 15.0f;
 constexpr float kGroundDrop = 1.0f; // the safety-net ground lies this far below the lowest road point
 constexpr float kGrassBelowFlatRoad = 0.02f; // beside a flat road the ground is only the look
+
+} // namespace
 
 // The sample at a distance along the loop, interpolated between the two samples around it.
 TrackSample sampleAt(const std::vector<TrackSample>& samples, float length, float distance) {
@@ -53,18 +56,22 @@ TrackSample sampleAt(const std::vector<TrackSample>& samples, float length, floa
     return s;
 }
 
+namespace {
+
 std::shared_ptr<engine::Material> material(const glm::vec4& colour) {
     return std::make_shared<engine::Material>(colour);
 }
 
 // A static box in the track's frame. Boxes rather than triangle strips, so that wheel rays land on exact
 // faces.
-void addBox(engine::Scene& scene, engine::Object& parent, const char* name, const glm::vec3& centre,
-            const glm::quat& rotation, const glm::vec3& size) {
+engine::BoxCollider& addBox(engine::Scene& scene, engine::Object& parent, const char* name,
+                            const glm::vec3& centre, const glm::quat& rotation, const glm::vec3& size) {
     engine::Object& o = scene.createObject(name, &parent);
     o.transform.setLocalPosition(centre);
     o.transform.setLocalRotation(rotation);
-    o.addComponent<engine::BoxCollider>().size = size;
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.size = size;
+    return box;
 }
 
 bool isFlat(const std::vector<engine::RoadPoint>& points) {
@@ -167,8 +174,10 @@ engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
     auto addCollider = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& outward) {
         glm::vec3 centre, size;
         glm::quat rotation;
-        if (pieceFrame(a, b, outward, centre, rotation, size))
-            addBox(scene, walls, "Wall", centre, rotation, size);
+        if (!pieceFrame(a, b, outward, centre, rotation, size)) return;
+        engine::BoxCollider& wall = addBox(scene, walls, "Wall", centre, rotation, size);
+        wall.friction = layout.barrierFriction;
+        wall.bounciness = layout.barrierBounciness;
     };
     const glm::vec4 red(0.8f, 0.15f, 0.12f, 1.0f), white(0.92f, 0.92f, 0.92f, 1.0f);
     auto outwardAt = [&](std::size_t i, float side) {
@@ -244,9 +253,13 @@ void buildCircuit(engine::Scene& scene, engine::Object& root, const std::vector<
                           ? std::max(1, static_cast<int>(std::lround(wanted)))
                           : static_cast<int>(samples.size());
     circuit.waypoints.reserve(static_cast<std::size_t>(count));
+    std::vector<TrackSample> at(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) at[i] = sampleAt(samples, length, length * static_cast<float>(i) / count);
+    const std::vector<float> offsets = layout.racingLine ? racingLineOffsets(at, layout.racingLineMargin)
+                                                         : std::vector<float>(at.size(), 0.0f);
     for (int i = 0; i < count; ++i) {
         engine::Object& wp = scene.createObject("wp" + std::to_string(i), &loop);
-        placeAt(wp, sampleAt(samples, length, length * static_cast<float>(i) / count));
+        placeAt(wp, at[i], rightOf(at[i]) * offsets[i]);
         circuit.waypoints.push_back(&wp);
     }
     out.circuitObject = &loop;

@@ -18,6 +18,9 @@ namespace game {
 
 class Circuit;
 
+// The centre line at a distance along a loop of that length (wrapped), between the two samples around it.
+TrackSample sampleAt(const std::vector<TrackSample>& samples, float length, float distance);
+
 struct BuiltTrack {
     bool ok = false;
     std::string error;

@@ -29,6 +29,24 @@ constexpr NumberRange kWaypointSpacing = NumberRange::fromBelow(2.0, 1000.0); //
 constexpr NumberRange kBanking{-90.0, 90.0, true, true};                      // degrees
 constexpr NumberRange kCheckpoints = NumberRange::between(1, 999);
 constexpr NumberRange kGridSlots = NumberRange::between(1, 64);
+constexpr NumberRange kFriction = NumberRange::between(0.0, 10.0);     // Coulomb coefficient
+constexpr NumberRange kSteering = NumberRange::between(0.0, 1.0);      // steer input per degree
+constexpr NumberRange kBrakeGrowth = NumberRange::between(0.0, 100.0); // per speed over top speed
+constexpr NumberRange kLookAhead = NumberRange::between(2.0, 200.0);   // metres
+
+// The computer drivers' tuning; a field left out keeps the driver's own.
+void readDrivers(JsonObject& top, TrackLayout& t) {
+    std::optional<JsonObject> ai = top.object("ai", Need::Optional);
+    if (!ai) return;
+    auto read = [&](const char* field, std::optional<float>& out, NumberRange range) {
+        float v = 0.0f;
+        if (ai->number(field, v, range, Need::Optional)) out = v;
+    };
+    read("steeringSensitivity", t.ai.steeringSensitivity, kSteering);
+    read("accelSensitivity", t.ai.accelSensitivity, kFraction);
+    read("brakeSensitivity", t.ai.brakeSensitivity, kBrakeGrowth);
+    read("lookAhead", t.ai.lookAhead, kLookAhead);
+}
 
 void readSettings(JsonObject& top, TrackLayout& t) {
     top.text("name", t.name, Need::Optional);
@@ -38,6 +56,13 @@ void readSettings(JsonObject& top, TrackLayout& t) {
     top.number("waypointSpacing", t.waypointSpacing, kWaypointSpacing, Need::Optional);
     top.number("barrierHeight", t.barrierHeight, kSize, Need::Optional);
     top.number("barrierThickness", t.barrierThickness, kSize, Need::Optional);
+    top.number("barrierFriction", t.barrierFriction, kFriction, Need::Optional);
+    top.number("barrierBounciness", t.barrierBounciness, kFraction, Need::Optional);
+    if (std::optional<JsonObject> line = top.object("racingLine", Need::Optional)) {
+        t.racingLine = true;
+        line->number("margin", t.racingLineMargin, kDistance, Need::Optional);
+    }
+    readDrivers(top, t);
     top.number("gridRowSpacing", t.gridRowSpacing, kSize, Need::Optional);
     top.number("gridFirstRow", t.gridFirstRow, kDistance, Need::Optional);
     top.flag("ground", t.ground, Need::Optional);

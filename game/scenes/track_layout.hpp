@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "game/ai/ai_driver_settings.hpp"
+
 namespace game {
 
 struct TrackControlPoint {
@@ -22,13 +24,18 @@ struct TrackLayout {
     std::vector<TrackControlPoint> points;
     int checkpoints = 12;
     int gridSlots = 4;
-    float sampleSpacing = 3.0f;    // metres between the smoothed road points
-    float waypointSpacing = 6.0f;  // metres between AI waypoints (the tracker steps 2 per frame)
-    float barrierHeight = 1.2f;    // metres above the road
-    float barrierThickness = 0.8f; // metres
-    float gridRowSpacing = 9.0f;   // metres between grid rows, two cars a row
-    float gridFirstRow = 8.0f;     // metres from the start line back to the first row
-    bool ground = true;            // a flat ground plane under the loop, for looks and as a safety net
+    float sampleSpacing = 3.0f;     // metres between the smoothed road points
+    float waypointSpacing = 6.0f;   // metres between AI waypoints (the tracker steps 2 per frame)
+    bool racingLine = false;        // waypoints on the racing line rather than down the middle of the road
+    float racingLineMargin = 3.0f;  // metres the racing line keeps from either edge of the road
+    float barrierHeight = 1.2f;     // metres above the road
+    float barrierThickness = 0.8f;  // metres
+    float barrierFriction = 0.6f;   // the walls' surface: Coulomb coefficient against the car body's
+    float barrierBounciness = 0.1f; // share of a hit's closing speed the walls give back, 0 to 1
+    float gridRowSpacing = 9.0f;    // metres between grid rows, two cars a row
+    float gridFirstRow = 8.0f;      // metres from the start line back to the first row
+    bool ground = true;             // a flat ground plane under the loop, for looks and as a safety net
+    AiDriverSettings ai;            // the computer drivers' tuning on this loop
 };
 
 // Reads a track file (JSON); on a missing or broken file returns false with one line naming the file, the

@@ -33,6 +33,12 @@ inline constexpr std::array<std::string_view, 19> cars = {
     "penumbra", "voltic",    "gauntlet", "cavalcade", "stingerxxl", "futo",    "comet",
     "vigero",   "massacrio", "phoenix",  "surano",    "comets"};
 
+// ---- Race times (keys of our own) ----
+
+// float each, one per quick-race track in track order: the player's best finish time in seconds from the
+// start of the race; absent until the player first finishes there
+inline constexpr std::array<std::string_view, 3> bestTime = {"bestTime0", "bestTime1", "bestTime2"};
+
 // ---- Career progress ----
 
 // int: the career level to play, 0-based
@@ -41,6 +47,11 @@ inline constexpr std::string_view OpenLevel = "OpenLevel";
 inline constexpr std::array<std::string_view, 10> levelPassed = {
     "Level1Passed", "Level2Passed", "Level3Passed", "Level4Passed", "Level5Passed",
     "Level6Passed", "Level7Passed", "Level8Passed", "Level9Passed", "Level10Passed"};
+// float each, level 1 first (a key of our own): the fastest pass within the time limit, in seconds of the
+// level's clock; absent until the first such pass
+inline constexpr std::array<std::string_view, 10> levelBestTime = {
+    "Level1BestTime", "Level2BestTime", "Level3BestTime", "Level4BestTime", "Level5BestTime",
+    "Level6BestTime", "Level7BestTime", "Level8BestTime", "Level9BestTime", "Level10BestTime"};
 
 // ---- First run and prompts ----
 
@@ -58,6 +69,9 @@ inline constexpr std::string_view rp = "rp";
 inline constexpr std::string_view OpenRated = "OpenRated";
 // int: 1 once the player closed the feedback prompt
 inline constexpr std::string_view ClosedFeedbackPanel = "ClosedFeedbackPanel";
+// int (a key of our own): 1 once the player's first race or career level has ended, the one that shows
+// no interstitial
+inline constexpr std::string_view firstRaceOver = "firstRaceOver";
 
 // ---- Online notices (they outlive a restart of the game) ----
 
@@ -66,11 +80,13 @@ inline constexpr std::string_view OpenNoPlayerLeft = "OpenNoPlayerLeft";
 // int: 1 the last online race or lobby ended by a disconnection (notice shown), 0 closed
 inline constexpr std::string_view Disconnected = "Disconnected";
 
-// ---- Options panel (sound, window, bindings): read by no other screen ----
+// ---- Options panel (sound, window, bindings, interstitials): only the ads read one of them ----
 inline constexpr std::string_view optionMusicVolume = "optionMusicVolume";     // float: 0 to 1; absent = 1
 inline constexpr std::string_view optionEffectsVolume = "optionEffectsVolume"; // float: 0 to 1; absent = 1
 inline constexpr std::string_view optionFullscreen = "optionFullscreen";       // int: 1 fullscreen, 0 window
 inline constexpr std::string_view optionKeyBindings = "optionKeyBindings";     // string: keys per action
 inline constexpr std::string_view optionPadBindings = "optionPadBindings";     // string: pad buttons per action
+// int: 0 no interstitial videos after races and levels, absent or 1 shown (interstitial_option.hpp)
+inline constexpr std::string_view optionInterstitials = "optionInterstitials";
 
 } // namespace game::keys

@@ -29,7 +29,7 @@ float ApplyBrakes::steerAxis() const {
 
 void ApplyBrakes::onTriggerStay(const engine::Contact& contact) {
     if (!ds || !isPlayerCar(contact) || ds->currentSpeed() < brakeSpeed) return;
-    log().info("Triggerd");
+    brakeLine.info(log(), "Triggerd", "Triggerd", time().time);
     ds->Go(0.0f, steerAxis(), 20.0f);
 }
 

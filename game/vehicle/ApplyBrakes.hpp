@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
 
 namespace game {
 
@@ -20,6 +21,8 @@ public:
 
 private:
     float steerAxis() const;
+
+    engine::LogThrottle brakeLine; // "Triggerd" comes every physics step inside the zone
 };
 
 } // namespace game

@@ -24,6 +24,7 @@
 #include "game/vehicle/car_driver.hpp"
 #include "game/vehicle/car_name_tag.hpp"
 #include "game/vehicle/online_car.hpp"
+#include "game/vehicle/race_names.hpp"
 #include "game/vehicle/scene_pause.hpp"
 
 namespace game {
@@ -81,7 +82,9 @@ void Drive::makeNameTag() {
         if (playerDrives && text) text->text = roomNickname(runtime());
         if (tag) tag->carRend = jeepMesh;
     } else if (mode == GameMode::QuickRace) {
-        if (aiDrives && text) text->text = aiNames[static_cast<std::size_t>(random().range(0, 26))];
+        // Names are drawn without repeats and never the player's: the finish pays by the name on the rows.
+        if (aiDrives && text)
+            text->text = scene().system<RaceNames>().draw(aiNames, displayName(profile), random());
         if (playerDrives && text) text->text = displayName(profile); // "Player" until a name is stored
         if (tag) tag->carRend = jeepMesh;
     }

@@ -2,6 +2,7 @@
 #include "game/vehicle/SmoothFollow.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -103,18 +104,42 @@ void SmoothFollow::placeFirstPerson(const engine::Transform& car) {
 void SmoothFollow::placeChase(const engine::Transform& car, float dt) {
     const glm::vec3 carPos = car.position();
     const float wantedYaw = car.eulerAngles().y;
-    const float wantedHeight = carPos.y + height;
+    // The offset was once added after every frame's smoothing, so the camera climbed until the smoothing
+    // pulled back as much as the offset added: heightOffset / (heightDamping * frame time) above the aim,
+    // which put it higher the faster the display. It now aims straight at the height 60 frames a second
+    // gave, the picture the game is tuned for, on every display; a paused frame (no time) moves nothing.
+    const float settled = heightDamping > 0.0f ? heightOffset / (heightDamping * kTunedFrame) : heightOffset;
+    const float wantedHeight = carPos.y + height + settled;
 
     const float yaw = engine::mathf::lerpAngle(transform().eulerAngles().y, wantedYaw, rotationDamping * dt);
-    const float h = engine::mathf::lerp(transform().position().y, wantedHeight, heightDamping * dt);
+    const float h = engine::mathf::lerp(transform().position().y, wantedHeight,
+                                        1.0f - std::exp(-heightDamping * std::max(dt, 0.0f)));
 
     const glm::quat yawRotation = glm::angleAxis(yaw * engine::mathf::Deg2Rad, glm::vec3(0, 1, 0));
-    glm::vec3 pos = carPos - (yawRotation * glm::vec3(0, 0, 1)) * distance;
-    // The offset goes on after the smoothing, so the camera keeps climbing until the smoothing pulls back
-    // as much as the offset adds each frame: that is the height the game has always had.
-    pos.y = h + heightOffset;
+    const glm::vec3 along = yawRotation * glm::vec3(0, 0, 1);
+    glm::vec3 pos = carPos - along * distance;
+    pos.y = h;
     transform().setPosition(pos);
-    transform().lookAt(carPos);
+    // From up there the car alone would fill the view: the camera looks further down the road the faster
+    // the car goes, so a fast car sees the next corner coming.
+    transform().lookAt(carPos + along * aheadOf(carPos, dt));
+}
+
+float SmoothFollow::aheadOf(const glm::vec3& carPos, float dt) {
+    if (dt > 0.0f) {
+        if (followed == index) {
+            const glm::vec3 moved = carPos - lastCarPos;
+            const float speed = glm::length(glm::vec2(moved.x, moved.z)) / dt;
+            // A respawn or a change of car is a jump, not a speed.
+            if (speed < kFastestCar)
+                carSpeed += (speed - carSpeed) * (1.0f - std::exp(-dt / kSpeedSmoothing));
+        } else {
+            carSpeed = 0.0f;
+        }
+        followed = index;
+        lastCarPos = carPos;
+    }
+    return std::min(carSpeed * lookAheadTime, lookAheadMax);
 }
 
 void SmoothFollow::changeCamera() {

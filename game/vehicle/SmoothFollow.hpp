@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/component.hpp"
 
 namespace engine {
@@ -33,7 +35,12 @@ public:
     float heightDamping = 4.0f;
     float rotationDamping = 2.0f;
     std::int32_t index = 0;
-    std::int32_t FP = -1; // 1 = first-person view, anything else = chase view
+    std::int32_t FP = -1;       // 1 = first-person view, anything else = chase view
+    float lookAheadTime = 0.3f; // seconds: the chase view aims at where the car will be this much later
+    float lookAheadMax = 15.0f; // metres: the furthest it aims ahead of the car
+
+    // The frame time the chase height was tuned at (seconds).
+    static constexpr float kTunedFrame = 1.0f / 60.0f;
 
     void start() override;
     void lateUpdate() override;
@@ -51,9 +58,17 @@ private:
     void forget(engine::Transform* car);
     void placeFirstPerson(const engine::Transform& car);
     void placeChase(const engine::Transform& car, float dt);
+    float aheadOf(const glm::vec3& carPos, float dt);
+
+    static constexpr float kFastestCar = 150.0f;   // m/s: anything faster between two frames is a jump
+    static constexpr float kSpeedSmoothing = 0.3f; // seconds
 
     std::vector<SmoothFollowTargetWatch*> watches; // one per entry of target, null once that car is gone
     bool built = false;
+    // The followed car's speed over the ground, measured from frame to frame.
+    glm::vec3 lastCarPos{0.0f};
+    float carSpeed = 0.0f;      // m/s, smoothed
+    std::int32_t followed = -1; // the index carSpeed belongs to
 };
 
 } // namespace game

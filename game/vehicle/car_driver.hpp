@@ -13,6 +13,9 @@ enum class DriverKind { Player, Computer };
 class CarDriver : public engine::Component {
 public:
     virtual DriverKind driverKind() const = 0;
+    // Switched on for a car that is already under way (the autopilot taking over, or handing back): pick up
+    // from where the car is rather than from the start of the race.
+    virtual void takeOverHere() {}
 };
 
 // The car root's driver of that kind, or null.

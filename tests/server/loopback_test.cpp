@@ -24,8 +24,8 @@ TEST_F(Loopback, FourClientsFillARoomAndAFifthIsRefused) {
     connect(other);
     other.client.createRoom("123456", {});
     ASSERT_TRUE(pump([&] { return other.recorder.has("createFailed RoomExists"); }));
-    EXPECT_TRUE(server->logHas("room 123456 created"));
-    EXPECT_TRUE(server->logHas("room 123456: actor 4 \"p4\" joined"));
+    EXPECT_TRUE(server->waitForLog("room 123456 created", 2.0));
+    EXPECT_TRUE(server->waitForLog("room 123456: actor 4 \"p4\" joined", 2.0));
 }
 
 TEST_F(Loopback, TheMasterLeavingHandsTheRoleToTheNextPlayer) {
@@ -74,7 +74,7 @@ TEST_F(Loopback, AVanishedPeerIsSeenInactiveWithinFiveSeconds) {
     ASSERT_TRUE(pump([&] { return clients[0]->recorder.has("inactive 3"); }, 8.0));
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(took, 5.0);
-    EXPECT_TRUE(server->logHas("actor 3 inactive"));
+    EXPECT_TRUE(server->waitForLog("actor 3 inactive", 2.0));
 }
 
 TEST_F(Loopback, AClientBackWithinTheWindowKeepsActorCopiesAndSeat) {

@@ -9,31 +9,27 @@
 #include "engine/core/runtime.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/input/playerController.hpp"
-#include "game/race/raceMonitor.hpp"
+#include "game/race/autopilot.hpp"
+#include "game/vehicle/race_view.hpp"
 #include "tools/kestrune/race_script_commands.hpp"
 
 namespace game {
 
 engine::Object* playerCarOnScreen(const engine::Runtime& runtime) {
     const engine::Scene* scene = runtime.activeScene();
-    const raceMonitor* monitor = scene ? scene->findObjectOfType<raceMonitor>() : nullptr;
+    // The race monitor or the career monitor: either places the player's car.
+    const RaceView* monitor = scene ? scene->findObjectOfType<RaceView>() : nullptr;
     return monitor ? monitor->pCar : nullptr;
 }
 
 const char* setAutopilot(engine::Runtime& runtime, bool on) {
     engine::Object* car = playerCarOnScreen(runtime);
     if (!car) return "there is no player's car on this screen";
-    auto* ai = car->getComponent<AiController>();
-    auto* pc = car->getComponent<playerController>();
-    if (!ai || !pc) return "the player's car has no computer driver";
-    // The player's controller first, so that the two never drive the car in the same frame.
-    if (on) {
-        pc->setEnabled(false);
-        ai->setEnabled(true);
-    } else {
-        ai->setEnabled(false);
-        pc->setEnabled(true);
-    }
+    if (!car->getComponent<AiController>() || !car->getComponent<playerController>())
+        return "the player's car has no computer driver";
+    // The race's own handover: the two never drive the car in the same frame, and the one taking over
+    // picks up from where the car is.
+    setAutopilot(*car, on);
     return "";
 }
 

@@ -1,8 +1,7 @@
 // GameServices: what the game adds to the application for a whole run: the settings, the web services,
-// the multiplayer client and the room server it may host, the stored options, the focus-loss pause and the
-// game's script commands.
+// the house ads, the multiplayer client and the room server it may host, the stored options, the focus-loss
+// pause and the game's script commands.
 #pragma once
-
 #include <memory>
 #include <string>
 

@@ -15,6 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/input/playerController.hpp"
+#include "game/race/autopilot.hpp"
 #include "game/race/checkpointManager.hpp"
 #include "game/race/leaderBoard.hpp"
 #include "game/race/raceMonitor.hpp"
@@ -51,9 +52,19 @@ struct Racer {
     game::checkpointManager* cpm = nullptr;
     std::string car;
     bool finished = false;
+    bool player = false;
     double finishTime = 0.0;
     int order = 0; // registration order, which settles a tie in the same frame as the leaderboard does
+    std::unique_ptr<CarTelemetry> telemetry;
 };
+
+CarLimits limitsOf(const game::CarModel& model, const game::Drive& drive) {
+    CarLimits c;
+    c.peakLateral = model.sidewaysFriction.extremumValue * model.sidewaysFriction.stiffness * 9.81f;
+    c.topSpeed = drive.maxSpeed / drive.gearLength;
+    c.acceleration = 4.0f * model.torque / (model.wheelRadius * model.mass);
+    return c;
+}
 
 // Restores what a simulated race changes in the process-wide race state.
 struct SharedRaceState {
@@ -118,6 +129,7 @@ SimReport runRace(const SimOptions& options) {
     rt.random().reseed(options.seed);
     game::storeGameMode(*profile, game::GameMode::QuickRace);
     profile->setInt(game::keys::DownTown, options.track);
+    profile->setString(game::keys::playerName, kSimPlayerName);
     game::raceMonitor::totallaps = options.laps;
 
     game::SingleGameResult built;
@@ -133,7 +145,8 @@ SimReport runRace(const SimOptions& options) {
         if (!built.ok) return;
         // The player's car is a showroom car like the others, drawn from the same generator.
         profile->setInt(game::keys::playerCar, rt.random().range(0, static_cast<int>(built.cars->size())));
-        scene.createObject("NoPlayer").addComponent<NoPlayer>().monitor = built.monitor;
+        if (options.player == SimPlayer::None)
+            scene.createObject("NoPlayer").addComponent<NoPlayer>().monitor = built.monitor;
     });
     rt.loadSceneImmediately(raceScene);
     if (!built.ok) {
@@ -141,18 +154,30 @@ SimReport runRace(const SimOptions& options) {
         return report;
     }
 
-    // The first frame starts the monitor, which places the cars; their name tags register in it too.
+    // The first frame starts the monitor, which places the cars; their name tags register in it too. The
+    // player's controller has started by then, so the autopilot takes over a car that is the player's in
+    // every way, as in the game.
     rt.frame(kFrame);
+    engine::Object* playerCar = built.monitor->pCar;
+    if (options.player == SimPlayer::Autopilot && playerCar) game::setAutopilot(*playerCar, true);
+    const game::RaceCircuit& circuit = built.world.circuits[static_cast<std::size_t>(options.track)];
+    const std::vector<game::TrackSample> road = game::sampleCentreLine(circuit.layout, 3.0f);
     std::vector<Racer> racers;
     std::vector<game::Drive*> drives = rt.activeScene()->findObjectsOfType<game::Drive>();
     for (game::Drive* d : drives) {
         Racer r;
         r.drive = d;
         r.cpm = d->rb ? d->rb->object().getComponent<game::checkpointManager>() : nullptr;
+        r.player = playerCar && &d->object() == playerCar;
         for (const game::CarModel& entry : *built.cars)
-            if (entry.key == d->object().name) r.car = entry.name;
+            if (entry.key == d->object().name) {
+                r.car = entry.name;
+                if (options.telemetry && !r.player)
+                    r.telemetry = std::make_unique<CarTelemetry>(road, circuit.length, limitsOf(entry, *d));
+            }
+        if (auto* ai = d->getComponent<game::AiController>()) options.tuning.applyTo(*ai);
         r.order = static_cast<int>(racers.size());
-        racers.push_back(r);
+        racers.push_back(std::move(r));
     }
     double raceStart = -1.0;
     std::size_t finishers = 0;
@@ -164,13 +189,24 @@ SimReport runRace(const SimOptions& options) {
             if (game::raceMonitor::racing) raceStart = now;
             continue;
         }
+        bool playerDone = false, othersDone = true;
         for (Racer& r : racers) {
-            if (r.finished || !r.cpm || r.cpm->lap != finishLap) continue;
-            r.finished = true;
-            r.finishTime = static_cast<double>(r.cpm->timeEntered) - raceStart;
-            ++finishers;
+            if (r.telemetry && !r.finished && r.drive->rb)
+                r.telemetry->sample(r.drive->rb->object().transform.position(), r.drive->rb->velocity(),
+                                    kFrame);
+            if (!r.finished && r.cpm && r.cpm->lap == finishLap) {
+                r.finished = true;
+                r.finishTime = static_cast<double>(r.cpm->timeEntered) - raceStart;
+                ++finishers;
+                if (r.telemetry) r.telemetry->stop();
+            }
+            if (r.player)
+                playerDone = r.finished;
+            else
+                othersDone = othersDone && r.finished;
         }
         if (finishers == racers.size() || now - raceStart > report.timeLimit) break;
+        if (options.untilPlayerPlaced && playerCar && (playerDone || othersDone)) break;
     }
     report.leaderboard = game::leaderBoard::getPlaces();
 
@@ -180,6 +216,8 @@ SimReport runRace(const SimOptions& options) {
         return false;
     });
     for (std::size_t i = 0; i < racers.size(); ++i) {
+        if (racers[i].player) report.playerPlace = static_cast<int>(i) + 1;
+        if (racers[i].telemetry) report.telemetry.add(*racers[i].telemetry);
         SimFinisher f;
         f.place = static_cast<int>(i) + 1;
         f.name = nameOf(*racers[i].drive);
@@ -219,7 +257,10 @@ std::string reportJson(const SimReport& r) {
             out += "null";
         out += '}';
     }
-    out += "]}";
+    out += "]";
+    if (r.options.player != SimPlayer::None) out += ",\"player_place\":" + std::to_string(r.playerPlace);
+    if (r.options.telemetry) out += ",\"telemetry\":" + r.telemetry.json();
+    out += "}";
     return out;
 }
 

@@ -6,14 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/ai_driver_settings.hpp"
+#include "tools/sim/race_telemetry.hpp"
+
 namespace tools {
+
+// Who drives the car on the player's grid slot.
+enum class SimPlayer {
+    None,      // nobody: a computer car like the rest, under a computer name
+    HandsOff,  // the player, arrow buttons, touching nothing (the throttle is automatic in that scheme)
+    Autopilot, // the computer driver on the player's car, which stays the player's
+};
 
 struct SimOptions {
     int track = 0; // the track index, as "DownTown" holds it
     int cars = 4;  // cars on the grid; above 4 the simulator lays a larger grid
     int laps = 1;
     std::uint64_t seed = 1;
+    SimPlayer player = SimPlayer::None;
+    bool telemetry = false; // measure grip in the corners and speed on the straights
+    // Stop once the player's place is settled (every other car across the line) rather than waiting for
+    // the player too; for sweeps of many races.
+    bool untilPlayerPlaced = false;
+    // Tuning tried on every computer driver instead of the track's own (for finding the track's figures).
+    game::AiDriverSettings tuning;
 };
+
+// The name the player races under in the simulator.
+inline constexpr const char* kSimPlayerName = "Player";
 
 struct SimFinisher {
     int place = 0;
@@ -33,6 +53,8 @@ struct SimReport {
     double timeLimit = 0.0;               // race seconds after which unfinished cars are given up
     std::vector<SimFinisher> results;     // crossing order, then cars that did not finish
     std::vector<std::string> leaderboard; // the race ranking when the last car crossed (or at the limit)
+    int playerPlace = 0;                  // 1 = first; 0 without a player
+    TelemetrySummary telemetry;           // filled with SimOptions::telemetry
     bool allFinished() const;
 };
 
@@ -42,14 +64,31 @@ inline constexpr int kSimMaxCars = 16;
 
 SimReport runRace(const SimOptions& options);
 
-// One line of JSON: track, cars, laps, seed, frames, sim_seconds, wall_seconds and the results.
+// One line of JSON: track, cars, laps, seed, frames, sim_seconds, wall_seconds and the results (and the
+// player's place and the telemetry when asked for).
 std::string reportJson(const SimReport& report);
+
+// Many races: every track, seeds 1 to `seeds`, the same player each time.
+struct SweepReport {
+    bool ok = false;
+    std::string error;
+    SimPlayer player = SimPlayer::None;
+    int races = 0;
+    int playerLast = 0;   // races the player finished behind every computer car (or did not finish)
+    int playerTopTwo = 0; // races the player finished first or second
+    std::vector<TelemetrySummary> tracks; // per track, the computer cars only
+    double wallSeconds = 0.0;
+};
+SweepReport runSweep(int seeds, SimPlayer player);
+std::string sweepJson(const SweepReport& report);
 
 // `kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S]`: the JSON line on `out`; bad arguments
 // give the usage line on `err` and 2.
 int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 bool parseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+// The same, with --sweep: its number of seeds, 0 when not asked for.
+bool parseSimArgs(const std::vector<std::string>& args, SimOptions& options, int& sweep, std::string& error);
 extern const char* const kSimUsage;
 
 } // namespace tools

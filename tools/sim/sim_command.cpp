@@ -1,83 +1,89 @@
 // `kestrune sim`: the command line of the race simulator and its one JSON line.
-#include <charconv>
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 
-#include "engine/app/arg_checks.hpp"
-#include "engine/app/stop_signals.hpp"
+#include "tools/sim/career_sim.hpp"
 #include "tools/sim/race_sim.hpp"
+#include "tools/sim/sim_run.hpp"
 
 namespace tools {
 
 const char* const kSimUsage =
-    "usage: kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S]\n"
+    "usage: kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S] [--player "
+    "none|hands-off|autopilot]\n"
+    "                    [--telemetry] [--sweep SEEDS]\n"
     "  a headless race of computer cars (N from 1 to 16, default 4; L from 1 to 20, default 1); prints one\n"
     "  JSON line. The same arguments give the same line on the same build, except wall_seconds, the time\n"
-    "  the run took, which varies by nature.";
+    "  the run took, which varies by nature.\n"
+    "  --player puts the player on one grid slot: hands-off (arrow buttons, nothing touched) or autopilot\n"
+    "  (the computer driver on the player's car); the line then holds player_place.\n"
+    "  --telemetry adds the computer cars' share of peak tyre grip in corners and of top speed on "
+    "straights.\n"
+    "  --sweep runs every track with seeds 1 to SEEDS and prints one summary line instead.";
 
 namespace {
 
-template <class T> bool readNumber(std::string_view text, T& value) {
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+bool readPlayer(const std::string& value, SimPlayer& player) {
+    if (value == "none")
+        player = SimPlayer::None;
+    else if (value == "hands-off")
+        player = SimPlayer::HandsOff;
+    else if (value == "autopilot")
+        player = SimPlayer::Autopilot;
+    else
+        return false;
+    return true;
 }
+
+// A sweep's arguments: the race options it keeps (the player) and its number of seeds.
+struct SweepRun {
+    SimOptions options;
+    int seeds = 0;
+};
+
+bool parseSweepArgs(const std::vector<std::string>& args, SweepRun& run, std::string& error) {
+    return parseSimArgs(args, run.options, run.seeds, error);
+}
+
+SweepReport runSweepRun(const SweepRun& run) { return runSweep(run.seeds, run.options.player); }
 
 } // namespace
 
 bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        if (flag != "--track" && flag != "--cars" && flag != "--laps" && flag != "--seed") {
-            error = "unknown argument \"" + flag + "\"";
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = flag + " needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
-        bool good = false;
-        if (flag == "--track") good = readNumber(value, o.track) && o.track >= 0 && o.track <= 2;
-        if (flag == "--cars") good = readNumber(value, o.cars) && o.cars >= 1 && o.cars <= kSimMaxCars;
-        if (flag == "--laps") good = readNumber(value, o.laps) && o.laps >= 1 && o.laps <= 20;
-        if (flag == "--seed") {
-            const auto seed = engine::parseSeed(value); // the game's own reading: both take the same seeds
-            good = seed.has_value();
-            o.seed = seed.value_or(o.seed);
-        }
-        if (!good) {
-            error = flag + " cannot be \"" + value + "\"";
-            return false;
-        }
-    }
-    return true;
+    int sweep = 0;
+    return parseSimArgs(args, o, sweep, error);
+}
+
+bool parseSimArgs(const std::vector<std::string>& args, SimOptions& o, int& sweep, std::string& error) {
+    // --telemetry stands alone; every other flag comes with a value.
+    std::vector<std::string> pairs;
+    for (const std::string& a : args)
+        if (a == "--telemetry")
+            o.telemetry = true;
+        else
+            pairs.push_back(a);
+    const auto read = [&o, &sweep](std::string_view flag, const std::string& value) {
+        if (flag == "--track") return readNumber(value, o.track) && o.track >= 0 && o.track <= 2;
+        if (flag == "--cars") return readNumber(value, o.cars) && o.cars >= 1 && o.cars <= kSimMaxCars;
+        if (flag == "--laps") return readNumber(value, o.laps) && o.laps >= 1 && o.laps <= 20;
+        if (flag == "--player") return readPlayer(value, o.player);
+        if (flag == "--sweep") return readNumber(value, sweep) && sweep >= 1 && sweep <= 1000;
+        return readSeed(value, o.seed);
+    };
+    return readFlagPairs(pairs, {"--track", "--cars", "--laps", "--seed", "--player", "--sweep"}, read, error);
 }
 
 int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     for (const std::string& a : args)
         if (a == "--help" || a == "-h") {
-            out << kSimUsage << "\n";
+            out << kSimUsage << "\n" << kCareerSimUsage << "\n";
             return 0;
         }
-    SimOptions options;
-    std::string error;
-    if (!parseSimArgs(args, options, error)) {
-        err << kSimUsage << "\nerror: " << error << "\n";
-        return 2;
-    }
-    engine::StopSignals signals;
-    const SimReport report = runRace(options);
-    if (const int signal = engine::stopSignal()) {
-        err << "kestrune sim: stopped by " << engine::stopSignalName(signal) << "\n";
-        return engine::stoppedExitCode(signal);
-    }
-    if (!report.ok) {
-        err << "kestrune sim: " << report.error << "\n";
-        return 1;
-    }
-    out << reportJson(report) << "\n";
-    return 0;
+    if (isCareerRun(args)) return runCareerSim(args, out, err);
+    if (std::find(args.begin(), args.end(), "--sweep") != args.end())
+        return runSimCommand(args, kSimUsage, parseSweepArgs, runSweepRun, sweepJson, out, err);
+    return runSimCommand(args, kSimUsage, parseSimArgs, runRace, reportJson, out, err);
 }
 
 } // namespace tools

@@ -154,3 +154,55 @@ TEST(FrameReport, MedianLineThatTheBenchmarkScriptsRead) {
     for (int i = 0; i < 10; ++i) report.add(0.001);
     EXPECT_EQ(report.frames(), 8u);
 }
+
+namespace {
+
+// Presses F11 in the second and the fifth frame (into fullscreen and out again) and records, every frame, the
+// screen the layout reads beside the window's real drawable size.
+using Sightings = std::vector<std::pair<Screen, glm::ivec2>>;
+
+class FullscreenProbe : public Component {
+public:
+    Application* app = nullptr;
+    Sightings* seen = nullptr;
+    void update() override {
+        glm::ivec2 real(0);
+        if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(w, &real.x, &real.y);
+        seen->push_back({*runtime().service<Screen>(), real});
+        if (seen->size() != 2 && seen->size() != 5) return;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F11;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        app->handleEvent(e);
+    }
+};
+
+} // namespace
+
+// Into fullscreen and out again, and the next frames lay out for the window's new size, whether the driver
+// says so or not.
+TEST_F(AppRun, FullscreenChangesTheScreenTheLayoutReads) {
+    if (!engine::test::GlContext::get().ok())
+        GTEST_SKIP() << "no GL context can be made here: " << engine::test::GlContext::get().reason();
+    Options o = options();
+    o.frames = 8;
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            Application app(o);
+            Sightings seen;
+            app.runtime().sceneList().add(0, "Probe", [&](Scene& s) {
+                auto& probe = s.createObject("Probe").addComponent<FullscreenProbe>();
+                probe.app = &app;
+                probe.seen = &seen;
+            });
+            const int code = app.run();
+            bool agrees = seen.size() >= 4;
+            for (std::size_t i = 2; i < seen.size(); ++i)
+                agrees = agrees && seen[i].first.width == seen[i].second.x &&
+                         seen[i].first.height == seen[i].second.y;
+            quit(code == 0 && agrees ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

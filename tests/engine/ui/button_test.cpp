@@ -130,6 +130,18 @@ TEST_F(Buttons, TabFocusesAndEnterOrSpacePresses) {
     EXPECT_EQ(second, 1);
 }
 
+TEST_F(Buttons, TheFocusKeepsToWhatABackdropLeavesInSight) {
+    Panel& menu = makePanel(root(), stretch(), glm::vec4(0, 0, 0, 0.8f), "Menu");
+    Button& resume = makeButton(menu.object(), rectAt(AnchorPreset::Center, {0, 0}, {200, 60}), "Resume");
+    for (int i = 0; i < 3; ++i) {
+        tap(SDL_SCANCODE_TAB);
+        EXPECT_EQ(ui.focus(), &resume) << "the button under the menu is out of reach";
+    }
+    menu.object().setActive(false);
+    tap(SDL_SCANCODE_TAB);
+    EXPECT_EQ(ui.focus(), button);
+}
+
 TEST_F(Buttons, LabelIsTheChildText) {
     ASSERT_NE(button->label(), nullptr);
     EXPECT_EQ(button->label()->text, "Play");

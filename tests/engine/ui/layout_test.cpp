@@ -57,6 +57,7 @@ TEST_F(Layout, ScalesWithTheWindowByMatchingWidthOrHeight) {
 
     // A narrow window: match width shrinks the UI to the width, match height keeps the height's scale.
     screen = {640, 720, 1.0f};
+    canvas->scaling = CanvasScaling::MatchWidthOrHeight;
     canvas->matchWidthOrHeight = 0.0f;
     expectRect(rectOf(corner), 640 - 5 - 50, 720 - 5 - 20, 50, 20);
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
@@ -65,6 +66,23 @@ TEST_F(Layout, ScalesWithTheWindowByMatchingWidthOrHeight) {
     canvas->matchWidthOrHeight = 0.5f;
     rectOf(corner);
     EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(0.5f), 1e-5f); // the geometric middle
+}
+
+TEST_F(Layout, ExpandFitsTheReferenceRectangleOnAnyShapeOfWindow) {
+    Panel& top = makePanel(root(), rectAt(AnchorPreset::Top, {0, -10}, {100, 300}), colors::white);
+    Panel& bottom = makePanel(root(), rectAt(AnchorPreset::Bottom, {0, 10}, {100, 300}), colors::white);
+    const struct {
+        int w, h;
+        float scale;
+    } windows[] = {{2400, 800, 800.0f / 720.0f}, {800, 600, 800.0f / 1280.0f}, {1920, 1080, 1.5f}};
+    for (const auto& win : windows) {
+        screen = {win.w, win.h, 1.0f};
+        rectOf(top);
+        EXPECT_NEAR(canvas->scaleFactor(), win.scale, 1e-5f) << win.w << "x" << win.h;
+        // Two 300-unit columns from the top and bottom edges keep their 100-unit gap: at 2400x800 the
+        // blend of width and height would have run them into each other.
+        EXPECT_GT(rectOf(top).y, rectOf(bottom).y + rectOf(bottom).height) << win.w << "x" << win.h;
+    }
 }
 
 TEST_F(Layout, StretchedOffsetsAndParentRects) {

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
 
 #include "engine/web/curl_transfer.hpp"
 
 using namespace engine;
 using engine::web_detail::classifyTransfer;
+using engine::web_detail::describeTransfer;
 
 TEST(TransferOutcome, CurlCodesToKinds) {
     struct Case {
@@ -38,4 +41,25 @@ TEST(TransferOutcome, CurlCodesToKinds) {
     for (const Case& c : cases)
         EXPECT_EQ(classifyTransfer(c.code, c.osErrno, c.status, c.overCap, c.connectOnly), c.error)
             << curl_easy_strerror(c.code) << " errno " << c.osErrno << " status " << c.status;
+}
+
+// A run's log must not change with how long a refused connect took, or the same seed gives other output.
+TEST(TransferOutcome, DescriptionsLeaveOutElapsedTimes) {
+    web_detail::RequestState state;
+    web_detail::TransferScratch scratch;
+    struct Case {
+        const char* curl;
+        const char* line;
+    } cases[] = {
+        {"Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server",
+         "Failed to connect to 127.0.0.1 port 9: Couldn't connect to server"},
+        {"Resolving timed out after 5000 milliseconds", "Resolving timed out"},
+        {"stopped after the header", "stopped after the header"},
+        {"after 12", "after 12"},
+    };
+    for (const Case& c : cases) {
+        std::snprintf(scratch.errorBuffer, sizeof scratch.errorBuffer, "%s", c.curl);
+        EXPECT_EQ(describeTransfer(WebError::Refused, state, scratch, CURLE_COULDNT_CONNECT),
+                  std::string(webErrorName(WebError::Refused)) + ": " + c.line);
+    }
 }

@@ -7,6 +7,8 @@
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/nameUIController.hpp"
 #include "quickrace_fixture.hpp"
+#include "tests/engine/ads/ads_fixture.hpp"
+#include "tests/engine/ads/fake_video_ads.hpp"
 
 namespace {
 
@@ -16,9 +18,16 @@ struct FinishFixture : QuickRaceFixture {
     game::Drive* player = nullptr;
     std::vector<game::Drive*> others;
 
+    adstest::FakeVideoAds videoAds;
+    adstest::SwitchableNetwork network;
+
     void SetUp() override {
         QuickRaceFixture::SetUp();
         profile->setInt("coins", 100);
+        profile->setInt("firstRaceOver", 1); // the first race shows no interstitial
+        network.up = false;
+        rt.provide<engine::VideoAds>(&videoAds);
+        rt.provide<engine::NetworkStatus>(&network);
         load();
         frames(1);
         for (game::Drive* d : cars()) {
@@ -91,15 +100,15 @@ INSTANTIATE_TEST_SUITE_P(Places, Reward,
 
 TEST_F(FinishFixture, TheVideoIsAskedForASecondLaterAndOnlyOnce) {
     finishIn(1);
-    const std::string line = "raceMonitor: no ad manager in this scene, the interstitial video is skipped";
-    EXPECT_FALSE(logged->contains(line));
+    const std::vector<std::string> once{"video"};
+    EXPECT_TRUE(videoAds.shown.empty());
     const double finished = rt.time().time;
     runUntil(finished + 0.9);
-    EXPECT_FALSE(logged->contains(line));
+    EXPECT_TRUE(videoAds.shown.empty());
     runUntil(finished + 1.1);
-    EXPECT_EQ(logged->count(line), 1u);
+    EXPECT_EQ(videoAds.shown, once);
     runUntil(finished + 3.0);
-    EXPECT_EQ(logged->count(line), 1u);
+    EXPECT_EQ(videoAds.shown, once);
 }
 
 TEST_F(FinishFixture, AStoredNameOnNoRowPaysNothingAndShowsNoPlace) {
@@ -120,6 +129,49 @@ TEST_F(FinishFixture, AComputerCarWithThePlayersNameAboveItPaysTheHigherPlace) {
     ASSERT_EQ(board->First->text, "Tester");
     ASSERT_EQ(board->Second->text, "Tester");
     EXPECT_EQ(profile->getInt("coins"), 100 + 5000);
+}
+
+// The player passes the leader between the last checkpoint and the line: the rows of the frame before still
+// show the leader first, but the place is the one the finishing frame gives.
+TEST_F(FinishFixture, APassOnTheLastStretchIsPaidAndToldTheNewPlace) {
+    game::raceMonitor::racing = false;
+    auto& me = counter(*player);
+    const int last = me.checkPointCount > 0 ? me.checkPointCount - 1 : 27;
+    me.lap = 1;
+    me.checkPoint = last;
+    me.timeEntered = 45.0f;
+    auto& leader = counter(*others[0]);
+    leader.lap = 1;
+    leader.checkPoint = last;
+    leader.timeEntered = 44.0f;
+    for (int i = 1; i < 3; ++i) {
+        counter(*others[i]).lap = 1;
+        counter(*others[i]).checkPoint = 5;
+    }
+    frames(2);
+    const auto* board = scene().findObjectOfType<game::displayLeaderboard>();
+    ASSERT_NE(board->First->text, "Tester") << "the leader is ahead on the rows";
+    ASSERT_EQ(board->Second->text, "Tester");
+
+    // Across the line in this frame, the leader not yet.
+    me.lap = 2;
+    me.checkPoint = 0;
+    me.timeEntered = static_cast<float>(rt.time().time);
+    game::raceMonitor::racing = true;
+    frames(1);
+    EXPECT_EQ(profile->getInt("coins"), 100 + 5000);
+    EXPECT_TRUE(shown(monitor().firstText));
+    EXPECT_FALSE(shown(monitor().secondText));
+    EXPECT_EQ(board->First->text, "Tester");
+}
+
+TEST_F(FinishFixture, AfterTheFinishTheCounterShowsTheFullCount) {
+    const int count = counter(*player).checkPointCount;
+    ASSERT_GT(count, 0);
+    finishIn(3);
+    frames(10);
+    const std::string full = std::to_string(count) + "/" + std::to_string(count);
+    EXPECT_EQ(monitor().totalCheckPoints->text, full);
 }
 
 TEST_F(FinishFixture, RestartLevelReloadsTheRaceUnfrozen) {
@@ -146,11 +198,16 @@ TEST_F(FinishFixture, RestartGameLoadsTheQuickRaceAndNothingInACareerLevel) {
     EXPECT_EQ(builds, before + 1);
 }
 
-TEST_F(FinishFixture, TheClaimVideoIsAskedForAndTheNoticeCloses) {
+TEST_F(FinishFixture, TheClaimIsTheRewardedVideoWithTheRacesNoticeWhenOffline) {
     monitor().ShowClaimAd();
-    EXPECT_TRUE(logged->contains("raceMonitor: no ad manager in this scene, the rewarded video is skipped"));
-    monitor().NotReadyPanel->setActive(true);
+    EXPECT_TRUE(videoAds.shown.empty());
+    EXPECT_TRUE(monitor().NotReadyPanel->activeSelf());
     monitor().CloseNotReadyPanel();
+    EXPECT_FALSE(monitor().NotReadyPanel->activeSelf());
+
+    network.up = true;
+    monitor().ShowClaimAd();
+    EXPECT_EQ(videoAds.shown, std::vector<std::string>{"rewardedVideo"});
     EXPECT_FALSE(monitor().NotReadyPanel->activeSelf());
 }
 

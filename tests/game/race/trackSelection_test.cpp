@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "engine/core/log.hpp"
+#include <SDL.h>
+
 #include "engine/core/runtime.hpp"
+#include "engine/input/input.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -96,6 +99,46 @@ TEST_F(TrackScreen, TheTitleFollowsTheCurrentTrack) {
     sel().ChangeTrackForward();
     rt.frame(1.0f / 60.0f);
     EXPECT_EQ(title.text, "Hills");
+}
+
+TEST_F(TrackScreen, TheBestTimeOfTheCurrentTrackShows) {
+    auto& best = *screen.bestTime->getComponent<engine::Text>();
+    EXPECT_EQ(best.text, "NO BEST TIME YET");
+    profile->setFloat("bestTime1", 65.374f);
+    sel().ChangeTrackForward();
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(best.text, "BEST TIME  1:05.37");
+    sel().ChangeTrackForward();
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(best.text, "NO BEST TIME YET");
+}
+
+// Left and right browse the tracks and stop at both ends; up and down are the focus's.
+TEST_F(TrackScreen, TheArrowKeysChangeTheTrack) {
+    engine::Input input;
+    rt.provide<engine::Input>(&input);
+    rt.addFrameSystem(input);
+    const auto tap = [&](SDL_Scancode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = key;
+        input.handleEvent(e);
+        rt.frame(1.0f / 60.0f);
+        e.type = SDL_KEYUP;
+        input.handleEvent(e);
+        rt.frame(1.0f / 60.0f);
+    };
+    tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(sel().currentTrack, 0) << "no track before the first";
+    tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(sel().currentTrack, 1);
+    tap(SDL_SCANCODE_RIGHT);
+    tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(sel().currentTrack, 2) << "none after the last";
+    tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(sel().currentTrack, 1);
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(sel().currentTrack, 1);
 }
 
 TEST_F(TrackScreen, PlayPaysTheFeeAndOpensTheQuickRaceBehindTheLoadingScreen) {

@@ -5,6 +5,8 @@
 
 #include "engine/core/mathf.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/store/profile.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 
@@ -163,6 +165,51 @@ TEST_F(Camera, ChaseViewSitsBehindTheCarAndSettlesAtTheRaisedHeight) {
     EXPECT_NEAR(pos.y, 18.5f, 0.05f);
     const glm::vec3 toCar = glm::normalize(glm::vec3(5, 2, 7) - pos);
     EXPECT_NEAR(glm::dot(cameraObject->transform.forward(), toCar), 1.0f, 1e-4f);
+}
+
+// The height the game was tuned for at 60 frames a second, on every display.
+class CameraFrameRate : public Camera, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CameraFrameRate, SettlesAtTheSameHeightWhateverTheFrameRate) {
+    carCount = 1;
+    build(0);
+    cars[0]->transform.setLocalPosition(glm::vec3(0, 2, 0));
+    const float dt = 1.0f / GetParam();
+    for (int i = 0; i < static_cast<int>(10.0f / dt); ++i) rt.frame(dt);
+    EXPECT_NEAR(cameraPos().y, 2.0f + 1.5f + 15.0f, 0.05f) << GetParam() << " frames a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, CameraFrameRate, ::testing::Values(30.0f, 60.0f, 144.0f, 240.0f));
+
+TEST_F(Camera, APauseHoldsTheCameraWhereItIs) {
+    carCount = 1;
+    build(0);
+    for (int i = 0; i < 300; ++i) rt.frame(1.0f / 60.0f);
+    const glm::vec3 before = cameraPos();
+    rt.time().timeScale = 0.0f; // the frames go on with no game time
+    for (int i = 0; i < 600; ++i) rt.frame(1.0f / 60.0f);
+    EXPECT_NEAR(glm::distance(cameraPos(), before), 0.0f, 1e-4f) << "not thrown into the sky";
+    rt.time().timeScale = 1.0f;
+}
+
+// A car at 150 km/h down a straight: the road 60 m ahead of it is in the picture, and so is the car.
+TEST_F(Camera, AtOneFiftyTheChaseViewSeesSixtyMetresOfRoadAhead) {
+    carCount = 1;
+    build(0);
+    auto& view = cameraObject->addComponent<engine::Camera>();
+    const float dt = 1.0f / 60.0f, speed = 150.0f / 3.6f;
+    glm::vec3 at(0.0f, 0.5f, 0.0f);
+    for (int i = 0; i < 300; ++i) {
+        at.z += speed * dt;
+        cars[0]->transform.setLocalPosition(at);
+        rt.frame(dt);
+    }
+    for (float ahead : {0.0f, 20.0f, 40.0f, 60.0f}) {
+        const glm::vec3 p = view.worldToViewportPoint(glm::vec3(0.0f, 0.0f, at.z + ahead));
+        EXPECT_GT(p.z, 0.0f) << ahead;
+        EXPECT_GE(p.y, 0.0f) << ahead << " m ahead is below the view";
+        EXPECT_LE(p.y, 1.0f) << ahead << " m ahead is above the view";
+    }
 }
 
 TEST_F(Camera, ChaseViewIgnoresTheCarsPitchAndRoll) {

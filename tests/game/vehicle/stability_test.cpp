@@ -203,7 +203,7 @@ TEST_F(BrakeZoneTest, BrakesThePlayerCarAtFiftyButNotBelow) {
     ASSERT_EQ(car.drive->currentSpeed(), 50.0f);
     zone->onTriggerStay(touching(*car.forPlayerCube));
     zone->onTriggerStay(touching(*car.forPlayerCube));
-    EXPECT_EQ(world.sink->count("Triggerd"), 2u) << "once per report";
+    EXPECT_EQ(world.sink->count("Triggerd"), 1u) << "braked on both reports, written at most once a second";
     EXPECT_FLOAT_EQ(car.wheels[2]->brakeTorque, 20.0f * car.drive->maxBrakeTorque);
     EXPECT_FLOAT_EQ(car.wheels[3]->brakeTorque, 20.0f * car.drive->maxBrakeTorque);
     EXPECT_FLOAT_EQ(car.wheels[0]->motorTorque, 0.0f);
@@ -257,9 +257,9 @@ TEST(BrakeZoneDriveThrough, ThePlayersCarIsBrakedEveryStepInsideTheZone) {
             return car.body->transform.position().z > 10.0f || glm::length(car.rb->velocity()) < 1.0f;
         },
         6.0f);
-    const std::size_t braked = world.sink->count("Triggerd");
-    EXPECT_GT(braked, 5u);
-    EXPECT_LE(braked, steps);
+    const std::size_t written = world.sink->count("Triggerd");
+    EXPECT_GE(written, 1u);
+    EXPECT_LE(written, static_cast<std::size_t>(steps * engine::kPhysicsStep) + 1u) << "at most once a second";
     EXPECT_LT(glm::length(car.rb->velocity()), 20.0f) << "the zone slowed the car";
 }
 

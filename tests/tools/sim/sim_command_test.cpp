@@ -34,8 +34,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--cars", "0"}, "--cars"}, BadArgs{{"--cars", "17"}, "--cars"},
                       BadArgs{{"--laps", "0"}, "--laps"}, BadArgs{{"--seed", "-5"}, "--seed"},
                       BadArgs{{"--seed"}, "--seed needs a value"},
-                      BadArgs{{"--fast"}, "unknown argument \"--fast\""},
-                      BadArgs{{"4"}, "unknown argument"}));
+                      BadArgs{{"--fast"}, "unknown argument \"--fast\""}, BadArgs{{"4"}, "unknown argument"},
+                      BadArgs{{"--player", "fast"}, "--player cannot be \"fast\""},
+                      BadArgs{{"--sweep", "0"}, "--sweep cannot be \"0\""},
+                      BadArgs{{"--sweep"}, "--sweep needs a value"}));
+
+TEST(SimArgs, ThePlayerTheTelemetryAndTheSweep) {
+    tools::SimOptions o;
+    int sweep = 0;
+    std::string error;
+    ASSERT_TRUE(
+        tools::parseSimArgs({"--player", "hands-off", "--telemetry", "--sweep", "20"}, o, sweep, error))
+        << error;
+    EXPECT_EQ(o.player, tools::SimPlayer::HandsOff);
+    EXPECT_TRUE(o.telemetry);
+    EXPECT_EQ(sweep, 20);
+    ASSERT_TRUE(tools::parseSimArgs({"--player", "autopilot"}, o, sweep, error));
+    EXPECT_EQ(o.player, tools::SimPlayer::Autopilot);
+}
 
 TEST(SimArgs, HelpPrintsTheUsage) {
     std::ostringstream out, err;

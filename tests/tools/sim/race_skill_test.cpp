@@ -1,0 +1,91 @@
+// A race that rewards skill: a hands-off player (arrow buttons, nothing touched) finishes behind every
+// computer car, the autopilot on the player's car races like them, and the telemetry reads the corners and
+// straights of each track. The full sweep of 20 seeds a track is `kestrune sim --sweep 20`.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "tools/sim/race_sim.hpp"
+
+namespace {
+
+class HandsOff : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(HandsOff, FinishesBehindEveryComputerCar) {
+    const auto [track, seed] = GetParam();
+    tools::SimOptions o;
+    o.track = track;
+    o.seed = static_cast<std::uint64_t>(seed);
+    o.player = tools::SimPlayer::HandsOff;
+    o.untilPlayerPlaced = true;
+    const tools::SimReport r = tools::runRace(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.playerPlace, 4) << tools::reportJson(r);
+    for (const tools::SimFinisher& f : r.results)
+        if (f.name != tools::kSimPlayerName) EXPECT_TRUE(f.finished) << f.name << " (" << f.car << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, HandsOff,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(1, 2, 3)),
+                         [](const auto& info) {
+                             return "track" + std::to_string(std::get<0>(info.param)) + "_seed" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// The computer driver on the player's car finishes the race under the player's name, and the car keeps its
+// own steering though the arrow scheme is in force.
+TEST(Autopilot, RacesThePlayersCarToTheLine) {
+    for (int track = 0; track < 3; ++track) {
+        tools::SimOptions o;
+        o.track = track;
+        o.seed = 5;
+        o.player = tools::SimPlayer::Autopilot;
+        const tools::SimReport r = tools::runRace(o);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_GE(r.playerPlace, 1);
+        const tools::SimFinisher& me = r.results[static_cast<std::size_t>(r.playerPlace - 1)];
+        EXPECT_EQ(me.name, tools::kSimPlayerName);
+        EXPECT_TRUE(me.finished) << tools::reportJson(r);
+        EXPECT_LT(me.finishTime, 120.0) << tools::reportJson(r);
+    }
+}
+
+// The telemetry finds each track's corners and long straights, and the computer cars reach their top speed
+// on the straights long enough for it.
+TEST(Telemetry, ReadsCornersAndStraightsOfEveryTrack) {
+    for (int track = 0; track < 3; ++track) {
+        tools::SimOptions o;
+        o.track = track;
+        o.seed = 2;
+        o.telemetry = true;
+        const tools::SimReport r = tools::runRace(o);
+        ASSERT_TRUE(r.ok) << r.error;
+        const tools::TelemetrySummary& t = r.telemetry;
+        EXPECT_GE(t.corners, 4 * 3) << "track " << track << ": " << t.json();
+        EXPECT_GT(t.gripShare, 0.5) << "track " << track << ": " << t.json();
+        EXPECT_LE(t.gripShare, 1.3) << "no more than the tyres and a wall can give: " << t.json();
+        if (t.longStraights > 0)
+            EXPECT_GE(t.reachedTop, t.longStraights * 3 / 4) << "track " << track << ": " << t.json();
+    }
+}
+
+TEST(Telemetry, AStraightIsNoCornerAndAHairpinIsOne) {
+    game::TrackLayout square;
+    for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(0, 0, 300), glm::vec3(20, 0, 320),
+                        glm::vec3(40, 0, 300), glm::vec3(40, 0, 0), glm::vec3(20, 0, -20)})
+        square.points.push_back({p, 14.0f, 0.0f});
+    const auto road = game::sampleCentreLine(square, 3.0f);
+    const float length = road[1].distance * static_cast<float>(road.size());
+    tools::CarLimits car;
+    car.topSpeed = 40.0f;
+    int corners = 0, straights = 0;
+    for (const tools::TrackStretch& s : tools::findStretches(road, length, car)) {
+        (s.corner ? corners : straights) += 1;
+        if (s.corner) EXPECT_LT(s.tightest, 40.0f);
+        if (!s.corner) EXPECT_GT(s.end - s.start, 150.0f);
+    }
+    EXPECT_EQ(corners, 2) << "the two hairpins";
+    EXPECT_EQ(straights, 2);
+}
+
+} // namespace
