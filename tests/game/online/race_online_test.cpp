@@ -5,8 +5,11 @@
 #include <set>
 
 #include "engine/physics/rigid_body.hpp"
+#include "engine/ui/toast.hpp"
+#include "engine/web/share_sheet.hpp"
 #include "game/ai/AiController.hpp"
 #include "game/race/checkpointManager.hpp"
+#include "game/shared/setting_keys.hpp"
 #include "game/vehicle/CalculateSpeed.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/car_driver.hpp"
@@ -173,6 +176,7 @@ TEST_F(OnlineRace, AnotherPlayersCarIsShownAsItsOwnerHasIt) {
     EXPECT_TRUE(theirs->child(0)->getComponent<engine::RigidBody>()->isKinematic());
     EXPECT_FALSE(counter(*theirs).enabled());
     EXPECT_EQ(theirs->getComponent<game::CalculateSpeed>()->rb, nullptr) << "no speedometer for it here";
+    EXPECT_NE(monitor()->pCar->getComponent<game::CalculateSpeed>()->rb, nullptr) << "but for this client's own";
     game::raceMonitor::racing = true;
     frames(3);
     EXPECT_FALSE(game::drivenBy(*theirs, game::DriverKind::Computer));
@@ -195,4 +199,27 @@ TEST_F(OnlineRace, ActorNumbersBeyondTheTableGrowItInsteadOfIndexingPastIt) {
     m.markFinished(0);
     m.markFinished(-3);
     EXPECT_EQ(m.playerdata.size(), 41u) << "no actor numbers below 1";
+}
+
+// The room panel's copy button hands the invitation to the share sheet (the log, headless; the clipboard
+// in a window) and the notice says where it went; a run without a share sheet says that instead.
+TEST_F(OnlineRace, TheCopyButtonSharesTheInvitationWithTheRoomIdAndSaysWhereItWent) {
+    settings.set(game::settings::storePage, "https://example.org/kestrune");
+    engine::ShareSheet sheet(rt.log(), true);
+    rt.provide<engine::ShareSheet>(&sheet);
+    host("654321");
+    press("ShareText");
+    frame();
+    EXPECT_EQ(lines("share: Come let's race together. RoomId is: 654321 \nPlayWithFriends>>Enter Room ID>>Join"
+                    "\n\nDownload Kestrune\nhttps://example.org/kestrune"),
+              1u);
+    engine::Toast* notice = find("ShareNotice")->getComponent<engine::Toast>();
+    EXPECT_TRUE(notice->isShowing());
+    EXPECT_EQ(notice->message->text, "Written to the log");
+
+    rt.provide<engine::ShareSheet>(nullptr);
+    press("ShareText");
+    frame();
+    EXPECT_EQ(notice->message->text, "Sharing is not available here");
+    EXPECT_EQ(linesStarting("share: ").size(), 1u);
 }
