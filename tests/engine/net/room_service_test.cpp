@@ -1,4 +1,6 @@
 // The room rules, driven message by message: seats, master, copies, calls, poses, refusals, expiry.
+#include <algorithm>
+
 #include "room_fixture.hpp"
 
 using namespace kestrune_test;
@@ -113,6 +115,33 @@ TEST_F(Rooms, ALostLinkKeepsTheSeatAndCopiesUntilTheTimeToLive) {
     write(buf, RejoinRoomMsg{"123456", seat.actor, seat.token});
     send(10);
     EXPECT_EQ(lastError(10, MsgType::OpFailed), NetError::RejoinRefused);
+}
+
+// A client may give up a lossy link before the server does: its rejoin, with the seat's token, takes the
+// seat from the old link instead of being refused; a wrong token still takes nothing.
+TEST_F(Rooms, ARejoinWithTheTokenTakesTheSeatFromALinkTheServerStillHolds) {
+    threeInRoom();
+    instantiate(2, 2001);
+    RoomJoinedMsg seat = joined(2);
+    hello(8, "mallory");
+    write(buf, RejoinRoomMsg{"123456", seat.actor, seat.token + 1});
+    send(8);
+    EXPECT_EQ(lastError(8, MsgType::OpFailed), NetError::RejoinRefused);
+    EXPECT_TRUE(got(1, MsgType::PlayerInactive).empty());
+
+    hello(9, "bob");
+    write(buf, RejoinRoomMsg{"123456", seat.actor, seat.token});
+    send(9);
+    RoomJoinedMsg back = joined(9);
+    EXPECT_TRUE(back.rejoined);
+    EXPECT_EQ(back.actor, 2);
+    EXPECT_EQ(back.copyCount, 1u);
+    EXPECT_EQ(got(1, MsgType::PlayerInactive).size(), 1u);
+    EXPECT_EQ(got(1, MsgType::PlayerReturned).size(), 1u);
+    EXPECT_EQ(std::count(output.dropped.begin(), output.dropped.end(), 2u), 1) << "the old link is let go";
+    // The seat's moves come from the new link now; the old one is no member.
+    service->peerDisconnected(2, now);
+    EXPECT_EQ(got(1, MsgType::PlayerInactive).size(), 1u);
 }
 
 TEST_F(Rooms, ARejoinNeedsTheSeatsToken) {
