@@ -104,6 +104,8 @@ public:
     void poll();
     // Sends the poses of owned copies that are due, and flushes.
     void sendPoses();
+    // The moment (µs of the steady clock) that owned copies' poses stand for now: the last physics step's.
+    std::int64_t poseMomentUs() const { return poseMomentUs(nowUs()); }
 
     // For NetworkView.
     void adoptView(NetworkView& view);
@@ -172,6 +174,7 @@ private:
     bool isMasterOnly(std::string_view method) const;
     std::int64_t nowMs() const;
     std::int64_t nowUs() const;
+    std::int64_t poseMomentUs(std::int64_t now) const;
 
     NetClientSettings config;
     TransportFactory makeTransport;
