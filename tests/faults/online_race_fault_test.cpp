@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -96,12 +97,12 @@ TEST(OnlineFault, FourPlayersRaceALossyDelayedLinkToOneBoardWithShownCarsNearThe
     kestrune_test::Namespace ns;
     if (!ns.up) GTEST_SKIP() << "needs root and network namespaces (ip netns); the CI runs as root";
     if (!ns.setLoss(0)) GTEST_SKIP() << "nftables missing: make faults installs it";
-    kestrune_test::ServerProcess server({}, 0, "10.77.0.2", {"ip", "netns", "exec", "kfault"});
+    kestrune_test::ServerProcess server({}, 0, ns.address(), ns.prefix());
     ASSERT_TRUE(server.running());
     ASSERT_TRUE(ns.setLoss(10));
     // netem where the kernel has it, else the relay holds the server's packets.
     const bool netem = ns.setDelay(100);
-    kestrune_test::DelayRelay relay("10.77.0.2", server.port(), "10.77.0.1", 4, netem ? 0 : 100);
+    kestrune_test::DelayRelay relay(ns.address(), server.port(), ns.hostAddress(), 4, netem ? 0 : 100);
     Folder folder;
     const char* names[4] = {"Asha", "Ravi", "Mira", "Tom"};
     const int cars[4] = {18, 16, 13, 8};
@@ -123,6 +124,8 @@ TEST(OnlineFault, FourPlayersRaceALossyDelayedLinkToOneBoardWithShownCarsNearThe
                                                     "ROOM=" + id, "LINGER=0"},
                                                    10 + i, 1);
     for (auto& p : players) EXPECT_EQ(p->finish(400), 0) << p->output();
+    if (HasFailure())
+        for (const std::string& line : server.logLines()) std::printf("server: %s\n", line.c_str());
 
     const std::vector<std::string> board = host.lastBoard();
     ASSERT_EQ(board.size(), 4u) << host.output();
@@ -130,8 +133,13 @@ TEST(OnlineFault, FourPlayersRaceALossyDelayedLinkToOneBoardWithShownCarsNearThe
 
     std::vector<Player*> all;
     for (auto& p : players) all.push_back(p.get());
+    // KESTRUNE_FAULT_LOGS=DIR keeps the four pose logs there, for a closer look.
+    if (const char* keep = std::getenv("KESTRUNE_FAULT_LOGS"))
+        for (std::size_t i = 0; i < players.size(); ++i)
+            fs::copy_file(players[i]->poses(), fs::path(keep) / ("poses_" + std::to_string(i) + ".txt"),
+                          fs::copy_options::overwrite_existing);
     const Logs logs = readLogs(all);
-    std::vector<double> errors, ages;
+    std::vector<double> errors, moving, ages;
     double worstJump = 0.0;
     std::size_t measured = 0, outside = 0;
     for (const auto& seen : logs.shown) {
@@ -146,6 +154,10 @@ TEST(OnlineFault, FourPlayersRaceALossyDelayedLinkToOneBoardWithShownCarsNearThe
             }
             ++measured;
             errors.push_back(glm::distance(s.p, there));
+            // Standing cars (the grid, the countdown) would flatter the figures: these are the driving ones.
+            glm::vec3 soon;
+            if (ownerAt(own->second, s.standsFor + 50000, soon) && glm::distance(there, soon) > 0.25f)
+                moving.push_back(errors.back());
             ages.push_back(static_cast<double>(s.now - s.standsFor) / 1000.0);
             // A jump: the shown car moves further from one frame to the next than its owner moved over the
             // moments those two frames stand for.
@@ -161,14 +173,19 @@ TEST(OnlineFault, FourPlayersRaceALossyDelayedLinkToOneBoardWithShownCarsNearThe
     ASSERT_GT(measured, 1000u) << "the shown cars were measured";
     const double p50 = percentile(errors, 0.5), p99 = percentile(errors, 0.99), worst = percentile(errors, 1.0);
     const double ageP99 = percentile(ages, 0.99), ageWorst = percentile(ages, 1.0);
+    const auto over = std::count_if(errors.begin(), errors.end(), [](double e) { return e >= 0.5; });
     std::printf("fault: 4 players, 10%% loss each way, 100 ms delay from the server: the race finished on every "
                 "client, the same board (%s, %s, %s, %s)\n",
                 board[0].c_str(), board[1].c_str(), board[2].c_str(), board[3].c_str());
     std::printf("fault: shown cars against their owners (%zu samples, %zu outside the owners' logs): distance p50 "
-                "%.3f m, p99 %.3f m, max %.3f m; age of the moment shown p99 %.0f ms, max %.0f ms; worst jump "
-                "%.3f m beyond the owner's own movement\n",
-                measured, outside, p50, p99, worst, ageP99, ageWorst, worstJump);
+                "%.3f m, p99 %.3f m, p99.9 %.3f m, max %.3f m, %.2f %% at 0.5 m or more; driving only (%zu): p50 "
+                "%.3f m, p99 %.3f m; age of the moment shown p99 %.0f ms, max %.0f ms; worst jump %.3f m beyond the "
+                "owner's own movement\n",
+                measured, outside, p50, p99, percentile(errors, 0.999), worst,
+                100.0 * static_cast<double>(over) / static_cast<double>(errors.size()), moving.size(),
+                percentile(moving, 0.5), percentile(moving, 0.99), ageP99, ageWorst, worstJump);
     EXPECT_LT(p99, 0.5) << "shown cars stay within half a metre of their owner's pose";
+    EXPECT_LT(percentile(moving, 0.99), 0.5) << "driving too";
     EXPECT_LE(ageP99, 250.0) << "of a moment at most 250 ms old";
     EXPECT_LT(worstJump, 0.5) << "and never jump";
     ns.setDelay(0);
