@@ -85,6 +85,18 @@ bool ownerAt(const std::vector<OwnSample>& s, std::int64_t t, glm::vec3& p) {
     return true;
 }
 
+// The moments an owner put its car elsewhere (back on the road): more than 3 m between two of its frames.
+std::vector<std::int64_t> putsElsewhere(const std::vector<OwnSample>& s) {
+    std::vector<std::int64_t> at;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if (glm::distance(s[i].p, s[i - 1].p) > 3.0f) at.push_back(s[i].t);
+    return at;
+}
+
+bool near(const std::vector<std::int64_t>& moments, std::int64_t t, std::int64_t withinUs) {
+    return std::any_of(moments.begin(), moments.end(), [&](std::int64_t m) { return std::abs(m - t) <= withinUs; });
+}
+
 double percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -141,12 +153,20 @@ TEST(OnlineFault, FourPlayersRaceALossyDelayedLinkToOneBoardWithShownCarsNearThe
     const Logs logs = readLogs(all);
     std::vector<double> errors, moving, ages;
     double worstJump = 0.0;
-    std::size_t measured = 0, outside = 0;
+    std::size_t measured = 0, outside = 0, aroundPuts = 0, puts = 0;
+    std::map<std::uint32_t, std::vector<std::int64_t>> put;
+    for (const auto& [view, samples] : logs.own) puts += (put[view] = putsElsewhere(samples)).size();
     for (const auto& seen : logs.shown) {
         std::map<std::uint32_t, const ShownSample*> last;
         for (const ShownSample& s : seen) {
             const auto own = logs.own.find(s.view);
             if (own == logs.own.end()) continue;
+            // A car its owner put elsewhere jumps here too, a pose later at most: not counted.
+            if (near(put[s.view], s.standsFor, 150000)) {
+                ++aroundPuts;
+                last[s.view] = nullptr;
+                continue;
+            }
             glm::vec3 there;
             if (!ownerAt(own->second, s.standsFor, there)) {
                 ++outside;
@@ -177,6 +197,8 @@ TEST(OnlineFault, FourPlayersRaceALossyDelayedLinkToOneBoardWithShownCarsNearThe
     std::printf("fault: 4 players, 10%% loss each way, 100 ms delay from the server: the race finished on every "
                 "client, the same board (%s, %s, %s, %s)\n",
                 board[0].c_str(), board[1].c_str(), board[2].c_str(), board[3].c_str());
+    std::printf("fault: %zu times a car was put back on the road, %zu samples within 150 ms of it left out\n", puts,
+                aroundPuts);
     std::printf("fault: shown cars against their owners (%zu samples, %zu outside the owners' logs): distance p50 "
                 "%.3f m, p99 %.3f m, p99.9 %.3f m, max %.3f m, %.2f %% at 0.5 m or more; driving only (%zu): p50 "
                 "%.3f m, p99 %.3f m; age of the moment shown p99 %.0f ms, max %.0f ms; worst jump %.3f m beyond the "
