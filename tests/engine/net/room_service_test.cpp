@@ -17,6 +17,19 @@ struct Rooms : RoomFixture {
         join(2, "123456");
         join(3, "123456");
     }
+    // A new peer, `peer`, asks for the seat of room "123456" that `seat` told of, with `token`.
+    void rejoin(PeerId peer, const RoomJoinedMsg& seat, std::uint64_t token) {
+        hello(peer, "bob");
+        write(buf, RejoinRoomMsg{"123456", seat.actor, token});
+        send(peer);
+    }
+    // It is back in actor 2's seat, with the seat's one copy.
+    void expectBackInSeat(PeerId peer) {
+        RoomJoinedMsg back = joined(peer);
+        EXPECT_TRUE(back.rejoined);
+        EXPECT_EQ(back.actor, 2);
+        EXPECT_EQ(back.copyCount, 1u);
+    }
 };
 
 } // namespace
@@ -96,13 +109,8 @@ TEST_F(Rooms, ALostLinkKeepsTheSeatAndCopiesUntilTheTimeToLive) {
     EXPECT_TRUE(got(1, MsgType::PlayerLeft).empty());
 
     // Back within the time: the same actor, the copy still there.
-    hello(9, "bob");
-    write(buf, RejoinRoomMsg{"123456", seat.actor, seat.token});
-    send(9);
-    RoomJoinedMsg back = joined(9);
-    EXPECT_TRUE(back.rejoined);
-    EXPECT_EQ(back.actor, 2);
-    EXPECT_EQ(back.copyCount, 1u);
+    rejoin(9, seat, seat.token);
+    expectBackInSeat(9);
     EXPECT_EQ(got(1, MsgType::PlayerReturned).size(), 1u);
 
     // Gone past the time: the seat and its copies go, and a rejoin is refused.
@@ -111,9 +119,7 @@ TEST_F(Rooms, ALostLinkKeepsTheSeatAndCopiesUntilTheTimeToLive) {
     service->tick(now);
     EXPECT_EQ(got(1, MsgType::PlayerLeft).size(), 1u);
     EXPECT_EQ(got(1, MsgType::Destroyed).size(), 1u);
-    hello(10, "bob");
-    write(buf, RejoinRoomMsg{"123456", seat.actor, seat.token});
-    send(10);
+    rejoin(10, seat, seat.token);
     EXPECT_EQ(lastError(10, MsgType::OpFailed), NetError::RejoinRefused);
 }
 
@@ -123,19 +129,12 @@ TEST_F(Rooms, ARejoinWithTheTokenTakesTheSeatFromALinkTheServerStillHolds) {
     threeInRoom();
     instantiate(2, 2001);
     RoomJoinedMsg seat = joined(2);
-    hello(8, "mallory");
-    write(buf, RejoinRoomMsg{"123456", seat.actor, seat.token + 1});
-    send(8);
+    rejoin(8, seat, seat.token + 1);
     EXPECT_EQ(lastError(8, MsgType::OpFailed), NetError::RejoinRefused);
     EXPECT_TRUE(got(1, MsgType::PlayerInactive).empty());
 
-    hello(9, "bob");
-    write(buf, RejoinRoomMsg{"123456", seat.actor, seat.token});
-    send(9);
-    RoomJoinedMsg back = joined(9);
-    EXPECT_TRUE(back.rejoined);
-    EXPECT_EQ(back.actor, 2);
-    EXPECT_EQ(back.copyCount, 1u);
+    rejoin(9, seat, seat.token);
+    expectBackInSeat(9);
     EXPECT_EQ(got(1, MsgType::PlayerInactive).size(), 1u);
     EXPECT_EQ(got(1, MsgType::PlayerReturned).size(), 1u);
     EXPECT_EQ(std::count(output.dropped.begin(), output.dropped.end(), 2u), 1) << "the old link is let go";
