@@ -23,6 +23,7 @@
 #include "game/shared/game_mode.hpp"
 #include "game/shared/player_name.hpp"
 #include "game/shared/profile_keys.hpp"
+#include "game/shared/rewarded_video.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
@@ -265,18 +266,20 @@ void raceMonitor::writeCheckpointCounter() {
     if (totalCheckPoints->text != text) totalCheckPoints->text.assign(text);
 }
 
-void raceMonitor::requestVideo(const char* what) {
-    // The ad manager joins the scenes with the video ads; until then the request goes nowhere.
-    log().info(std::string("raceMonitor: no ad manager in this scene, the ") + what + " is skipped");
+VideoAdsFront* raceMonitor::adManager(const char* what) {
+    VideoAdsFront* ads = scene().findObjectOfType<VideoAdsFront>();
+    if (!ads)
+        log().info(std::string("raceMonitor: no ad manager in this scene, the ") + what + " is skipped");
+    return ads;
 }
 
 engine::Routine raceMonitor::Ads() {
     co_await engine::seconds(1.0);
-    requestVideo("interstitial video");
+    if (VideoAdsFront* ads = adManager("interstitial video")) ads->ShowInterstitial();
 }
 
 void raceMonitor::ShowClaimAd() {
-    requestVideo("rewarded video");
+    if (VideoAdsFront* ads = adManager("rewarded video")) ads->ShowRewardedVideo();
 }
 
 void raceMonitor::CloseNotReadyPanel() {

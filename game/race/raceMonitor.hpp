@@ -25,6 +25,7 @@ namespace game {
 class checkpointManager;
 class displayLeaderboard;
 class Drive;
+class VideoAdsFront;
 enum class GameMode : std::int32_t;
 
 class raceMonitor : public RaceView {
@@ -124,7 +125,7 @@ private:
     void rankAsItStandsNow();
     void payPlace();
     void writeCheckpointCounter();
-    void requestVideo(const char* what);
+    VideoAdsFront* adManager(const char* what); // the scene's, or null with a log line
 
     std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
     engine::LogThrottle finishLine;         // "Working", at most once a second

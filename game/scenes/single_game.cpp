@@ -28,6 +28,7 @@
 #include "game/scenes/race_screen_style.hpp"
 #include "game/scenes/race_timing_ui.hpp"
 #include "game/scenes/refusal_screen.hpp"
+#include "game/scenes/scene_ads.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
@@ -248,6 +249,7 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
     notReady.object().setActive(false);
     monitor.NotReadyPanel = &notReady.object();
     s.notReadyPanel = &notReady.object();
+    addAdManager(scene, &notReady.object());
 }
 
 void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& board, RaceClock& clock,

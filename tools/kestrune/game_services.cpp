@@ -3,15 +3,18 @@
 
 #include <memory>
 
+#include "engine/ads/house_ads.hpp"
 #include "engine/app/application.hpp"
 #include "engine/core/content_folder.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/store/profile_paths.hpp"
 #include "engine/web/web_services.hpp"
+#include "game/ads/ad_placements.hpp"
+#include "game/ads/house_promos.hpp"
 #include "game/shared/setting_keys.hpp"
 #include "game/shell/FocusPause.hpp"
-#include "tools/kestrune/autopilot.hpp"
 #include "game/shell/gameOptions.hpp"
+#include "tools/kestrune/autopilot.hpp"
 
 namespace game {
 
@@ -27,6 +30,19 @@ engine::ReachabilitySettings probeSettings(const engine::Settings& s) {
     return probe;
 }
 
+// The desktop's ad services on the house-ad card, over the probe's network. The ids they are initialised
+// with are the settings' own, read by the ad components.
+void addHouseAds(engine::Application& app, const engine::NetworkStatus& network) {
+    auto& house =
+        app.addSystem(std::make_unique<engine::HouseAds>(app.runtime(), network, engine::HouseAdTiming{}));
+    using ads::Placement;
+    house.videoAds().addPlacement(std::string(ads::placementName(Placement::Interstitial)),
+                                  engine::CardKind::Skippable);
+    for (Placement p : {Placement::Rewarded, Placement::CareerClaim, Placement::RaceClaim})
+        house.videoAds().addPlacement(std::string(ads::placementName(p)), engine::CardKind::Rewarded);
+    house.setPromos(ads::housePromos());
+}
+
 } // namespace
 
 GameServices::GameServices(engine::Application& application) : app(application) {
@@ -38,7 +54,8 @@ GameServices::GameServices(engine::Application& application) : app(application) 
     rt.provide<engine::Settings>(&loaded);
     const engine::ReachabilitySettings probe = probeSettings(loaded);
     app.setSystemsHook([probe](engine::Application& a, bool windowed) {
-        a.addSystem(std::make_unique<engine::WebServices>(a.runtime(), probe, !windowed));
+        auto& web = a.addSystem(std::make_unique<engine::WebServices>(a.runtime(), probe, !windowed));
+        addHouseAds(a, web.network());
         applyOptions(a.runtime(), readOptions(&a.profile(), &a.runtime().log()));
     });
     addFocusPause(rt);

@@ -1,5 +1,5 @@
 // GameServices: what the game adds to the application for a whole run: the settings, the web services,
-// the stored options, the focus-loss pause and the game's script commands.
+// the house ads, the stored options, the focus-loss pause and the game's script commands.
 #pragma once
 
 #include <string>
