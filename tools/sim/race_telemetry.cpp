@@ -215,7 +215,9 @@ void TelemetrySummary::add(const CarTelemetry& car) {
     for (const CarTelemetry::StretchResult& r : car.results()) {
         if (!r.visited) continue;
         if (r.stretch.corner) {
-            const double share = r.peakLateral / car.limits().peakLateral;
+            // A corner read above the tyres' peak (the anti-roll push presses a car down in left-hand
+            // bends) counts as the peak, so it cannot lift the mean over corners driven below it.
+            const double share = std::min(1.0, static_cast<double>(r.peakLateral / car.limits().peakLateral));
             gripShare = (gripShare * corners + share) / (corners + 1);
             gripLowest = std::min(gripLowest, share);
             if (share >= 0.8) ++cornersAt80;

@@ -1,14 +1,15 @@
 // Race telemetry: how close each car runs to its tyres' grip in the corners and to its top speed on the
 // straights, measured along the line the computer drivers are steered along.
 //
-// The grip figure, precisely: the corners are the bends of the waypoint loop (the racing line, where the
-// cars actually turn; a kink of the centre line that the line straightens is none) too tight for the car
-// to take at its top speed on its tyres' peak grip: radius below 0.8 x topSpeed² / peakLateral over at
-// least 12 m, counted from 10 m before the bend. In each corner the car's sideways acceleration (across
-// its direction of travel, in the ground plane) is averaged over about 0.25 s, leaving out every physics
-// step in which the body touches anything (a wall or a car pushes, the tyres do not) or the car is
-// knocked harder than twice its peak grip; the corner's figure is the highest that average reached,
-// over peakLateral, the sideways friction curve's extremum value x stiffness x g.
+// The grip figure, precisely: the corners are the bends of the racing line (a smooth curve through the
+// waypoints, where the cars actually turn; a kink of the centre line that the line straightens is none)
+// too tight for the car to take at its top speed on its tyres' peak grip: radius below
+// 0.8 x topSpeed² / peakLateral over at least 12 m, counted from 10 m before the bend. In each corner the
+// car's sideways acceleration (across its direction of travel, in the ground plane) is averaged over about
+// 0.25 s, leaving out every physics step in which the body touches anything (a wall or a car pushes, the
+// tyres do not) or the car is knocked harder than twice its peak grip; the corner's figure is the highest
+// that average reached, over peakLateral (the sideways friction curve's extremum value x stiffness x g),
+// and at most 1.
 #pragma once
 
 #include <cstddef>

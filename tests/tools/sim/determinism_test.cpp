@@ -20,10 +20,10 @@ struct PinnedRace {
 
 // Every track, a larger grid and two laps; each race takes a fraction of a second.
 const PinnedRace kPinned[] = {
-    {0, 1, 4, 1, 0xd1c2127249596f7eull},
-    {1, 7, 4, 1, 0x3ce3ceb3c04479e8ull},
-    {2, 42, 4, 1, 0x45baff6313f7ef30ull},
-    {0, 3, 9, 2, 0x14db026b053a0a4full},
+    {0, 1, 4, 1, 0x726086db1116b3edull},
+    {1, 7, 4, 1, 0x9de093d9262beb9full},
+    {2, 42, 4, 1, 0xeeaac3deb757efa1ull},
+    {0, 3, 9, 2, 0x7da3feca70cfd395ull},
 };
 
 std::uint64_t fnv1a(const std::string& text) {
