@@ -20,10 +20,10 @@ struct PinnedRace {
 
 // Every track, a larger grid and two laps; each race takes a fraction of a second.
 const PinnedRace kPinned[] = {
-    {0, 1, 4, 1, 0x726086db1116b3edull},
-    {1, 7, 4, 1, 0x9de093d9262beb9full},
-    {2, 42, 4, 1, 0xeeaac3deb757efa1ull},
-    {0, 3, 9, 2, 0x7da3feca70cfd395ull},
+    {0, 1, 4, 1, 0xc5f3f23c214a6329ull},
+    {1, 7, 4, 1, 0xbfd853b6611cf052ull},
+    {2, 42, 4, 1, 0x6503789e9c66196cull},
+    {0, 3, 9, 2, 0xa4cbd76f81a52e1full},
 };
 
 std::uint64_t fnv1a(const std::string& text) {

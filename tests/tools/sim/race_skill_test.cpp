@@ -52,22 +52,24 @@ TEST(Autopilot, RacesThePlayersCarToTheLine) {
     }
 }
 
-// The telemetry finds each track's corners and long straights, and the computer cars reach their top speed
-// on the straights long enough for it.
-TEST(Telemetry, ReadsCornersAndStraightsOfEveryTrack) {
-    for (int track = 0; track < 3; ++track) {
-        tools::SimOptions o;
-        o.track = track;
-        o.seed = 2;
-        o.telemetry = true;
-        const tools::SimReport r = tools::runRace(o);
-        ASSERT_TRUE(r.ok) << r.error;
-        const tools::TelemetrySummary& t = r.telemetry;
-        EXPECT_GE(t.corners, 4 * 3) << "track " << track << ": " << t.json();
-        EXPECT_GT(t.gripShare, 0.5) << "track " << track << ": " << t.json();
-        EXPECT_LE(t.gripShare, 1.3) << "no more than the tyres and a wall can give: " << t.json();
+// The telemetry finds each track's corners and long straights; over a few races of computer cars alone they
+// corner at 80 % of their tyres' peak grip or more and reach their top speed on the straights long enough
+// for it. The full figures come from `kestrune sim --sweep 20`.
+TEST(Telemetry, ComputerCarsCornerAtTheGripAndReachTheirTopSpeedOnEveryTrack) {
+    tools::SweepOptions sweep;
+    sweep.race.seed = 1;
+    sweep.seeds = 5;
+    const tools::SweepReport all = tools::runSweep(sweep);
+    ASSERT_TRUE(all.ok) << all.error;
+    ASSERT_EQ(all.tracks.size(), 3u);
+    for (const tools::SweepTrack& track : all.tracks) {
+        const tools::TelemetrySummary& t = track.telemetry;
+        EXPECT_EQ(track.computerUnfinished, 0) << "track " << track.track;
+        EXPECT_GE(t.corners, 5 * 3 * 4) << "track " << track.track << ": " << t.json();
+        EXPECT_GE(t.gripShare, 0.8) << "track " << track.track << ": " << t.json();
+        EXPECT_LE(t.gripShare, 1.0) << "no corner counts above the tyres' peak: " << t.json();
         if (t.longStraights > 0)
-            EXPECT_GE(t.reachedTop, t.longStraights * 3 / 4) << "track " << track << ": " << t.json();
+            EXPECT_GE(t.reachedTop, t.longStraights * 3 / 4) << "track " << track.track << ": " << t.json();
     }
 }
 
