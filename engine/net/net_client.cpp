@@ -113,6 +113,9 @@ void NetClient::onLinkDown() {
     closeLink();
     switch (clientState) {
     case ClientState::Connecting:
+        // Over a lossy link a handshake can die where the next one gets through: a fresh attempt, while
+        // the connect has time left.
+        if (nowMs() < deadlineMs && openLink(address)) break;
         fail(DisconnectCause::ServerUnreachable, "cannot reach the server at " + address);
         break;
     case ClientState::Connected:
