@@ -94,7 +94,13 @@ bool PoseInterpolator::follow(std::int64_t localUs, float delayS, float extrapol
     // The gap left by an earlier correction shrinks with the time gone since the last frame.
     const float dt = lastFollowUs ? static_cast<float>(localUs - lastFollowUs) * 1e-6f : 0.0f;
     lastFollowUs = localUs;
-    if (dt > 0.0f) correction *= std::max(0.0f, 1.0f - dt / settleS);
+    if (dt > 0.0f) {
+        // Closing a wide gap at the same rate as a narrow one would be a jump of its own: the closing
+        // speed has a ceiling.
+        const float gap = glm::length(correction);
+        const float closed = std::min(gap * std::min(dt / settleS, 1.0f), closeSpeed * dt);
+        correction = gap > closed ? correction * ((gap - closed) / gap) : glm::vec3(0.0f);
+    }
     // Fresher news than the pose run on from: where the run would stand now, less where the news says.
     if (ahead && at(count - 1).senderUs != aheadFrom.senderUs)
         correction += runOn(aheadFrom, p.standsFor, extrapolateS) - p.position;

@@ -28,8 +28,8 @@ public:
     bool sample(std::int64_t localUs, float delayS, float extrapolateS, glm::vec3& position, glm::quat& rotation,
                 std::int64_t* standsFor = nullptr) const;
     // The same, frame after frame: when news ends a run past the newest pose, the copy does not jump
-    // to where the news puts it but closes the gap over about `settleS` seconds; a gap of more than
-    // `snapMetres` (a car put back on the road) is closed at once.
+    // to where the news puts it but closes the gap over about `settleS` seconds (a wide one at
+    // `closeSpeed` at most); a gap of more than `snapMetres` (a car put back on the road) is closed at once.
     bool follow(std::int64_t localUs, float delayS, float extrapolateS, glm::vec3& position, glm::quat& rotation,
                 std::int64_t* standsFor = nullptr);
     void clear() {
@@ -38,7 +38,8 @@ public:
         correction = glm::vec3(0.0f);
     }
 
-    static constexpr float settleS = 0.05f;  // s
+    static constexpr float settleS = 0.05f;    // s
+    static constexpr float closeSpeed = 15.0f; // m/s at most at which a gap closes
     // m: a gap this wide is closed at once, and two poses whose speeds leave this much of their distance
     // unexplained are a car put elsewhere, which is shown where it was until the moment it moved
     static constexpr float snapMetres = 3.0f;

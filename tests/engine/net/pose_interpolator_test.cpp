@@ -74,6 +74,29 @@ TEST(PoseInterpolator, FollowingClosesTheGapNewsOpensInsteadOfJumping) {
     EXPECT_NEAR(pos.x, plain.x, 0.03f) << "and 0.3 s later it is where the news says";
 }
 
+// A wide gap (a car that shot ahead while two of its poses were lost) closes no faster than closeSpeed.
+TEST(PoseInterpolator, AWideGapClosesAtAHeldSpeed) {
+    PoseInterpolator ip;
+    ip.push(at(1000000, 0.0f, 20.0f), 2000000);
+    ip.push(at(1050000, 1.0f, 20.0f), 2050000);
+    glm::vec3 pos, plain;
+    glm::quat rot;
+    std::int64_t local = 2150000;
+    for (; local <= 2200000; local += 10000) ASSERT_TRUE(ip.follow(local, 0.1f, 0.25f, pos, rot));
+    // 100 m/s by the news: at 1.11 s it puts the car 2.5 m ahead of the run.
+    ip.push(at(1150000, 7.17f, 100.0f), 2200000);
+    ASSERT_TRUE(ip.follow(local, 0.1f, 0.25f, pos, rot));
+    float gap = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(ip.sample(local, 0.1f, 0.25f, plain, rot));
+        gap = plain.x - pos.x;
+        ASSERT_TRUE(ip.follow(local += 10000, 0.1f, 0.25f, pos, rot));
+        ASSERT_TRUE(ip.sample(local, 0.1f, 0.25f, plain, rot));
+        EXPECT_LE(gap - (plain.x - pos.x), PoseInterpolator::closeSpeed * 0.01f + 1e-3f) << "frame " << i;
+    }
+    EXPECT_NEAR(pos.x, plain.x, 0.02f) << "all but closed within 0.3 s";
+}
+
 // A car put back on the road between two poses is shown where it was until that moment, then there: never
 // sliding across the ground between; a car that only drives fast is blended as ever.
 TEST(PoseInterpolator, ACarPutElsewhereIsNotSlidAcross) {
