@@ -175,8 +175,12 @@ private:
     std::int64_t nowMs() const;
     std::int64_t nowUs() const;
     std::int64_t poseMomentUs(std::int64_t now) const;
+    void measureGameRate(std::int64_t now);
 
     NetClientSettings config;
+    double gameRate = 1.0;      // game seconds to a wall second, lately
+    std::int64_t rateWallUs = 0; // the last frame's wall clock, µs
+    double rateGameS = 0.0;      // and its game clock, s
     TransportFactory makeTransport;
     TemplateFactory factory;
     engine::Runtime* rt = nullptr;

@@ -177,19 +177,32 @@ void NetClient::applyPoses(std::int64_t now) {
 }
 
 // A body's pose is the state of the last physics step, which the frame's clock has run past by up to a
-// step: the pose stands for that step's moment, or other clients would place it up to a step late. Game
-// time counts as wall time here, as it does in a game playing in real time.
+// step: the pose stands for that step's moment, or other clients would place it up to a step late. The
+// game's clock runs at its own rate to the wall clock's (a headless run may be paced faster), measured
+// frame by frame.
 std::int64_t NetClient::poseMomentUs(std::int64_t now) const {
-    if (!rt) return now;
+    if (!rt || gameRate < 0.05) return now;
     const Time& t = rt->time();
-    const double behind = t.timeScale > 0.0f ? (t.time - t.fixedTime) / t.timeScale : 0.0;
+    const double behind = (t.time - t.fixedTime) / gameRate; // wall seconds
     if (behind <= 0.0 || behind > 1.0) return now;
     return now - static_cast<std::int64_t>(behind * 1e6);
 }
 
+void NetClient::measureGameRate(std::int64_t now) {
+    if (!rt) return;
+    const double game = rt->time().time;
+    if (rateWallUs > 0 && now > rateWallUs && game >= rateGameS) {
+        const double rate = (game - rateGameS) / (static_cast<double>(now - rateWallUs) * 1e-6);
+        gameRate += 0.1 * (rate - gameRate); // over about ten frames
+    }
+    rateWallUs = now;
+    rateGameS = game;
+}
+
 void NetClient::sendPoses() {
-    if (clientState != ClientState::InRoom || !link || !welcomed) return;
     const std::int64_t now = nowUs();
+    measureGameRate(now);
+    if (clientState != ClientState::InRoom || !link || !welcomed) return;
     const std::int64_t stamp = poseMomentUs(now);
     auto interval = static_cast<std::int64_t>(1e6f / std::max(config.sendRateHz, 1.0f));
     // A frame or so early still counts as due, so that frames of 60 a second send every third one
