@@ -178,9 +178,9 @@ private:
     void measureGameRate(std::int64_t now);
 
     NetClientSettings config;
-    double gameRate = 1.0;      // game seconds to a wall second, lately
-    std::int64_t rateWallUs = 0; // the last frame's wall clock, µs
-    double rateGameS = 0.0;      // and its game clock, s
+    double gameRate = 1.0;       // game seconds to a wall second, over the last second or more
+    std::int64_t rateWallUs = 0; // the wall clock where that measure began, µs
+    double rateGameS = 0.0;      // and the game clock, s
     TransportFactory makeTransport;
     TemplateFactory factory;
     engine::Runtime* rt = nullptr;

@@ -179,9 +179,9 @@ void NetClient::applyPoses(std::int64_t now) {
 // A body's pose is the state of the last physics step, which the frame's clock has run past by up to a
 // step: the pose stands for that step's moment, or other clients would place it up to a step late. The
 // game's clock runs at its own rate to the wall clock's (a headless run may be paced faster), measured
-// frame by frame.
+// over the last second or more.
 std::int64_t NetClient::poseMomentUs(std::int64_t now) const {
-    if (!rt || gameRate < 0.05) return now;
+    if (!rt) return now;
     const Time& t = rt->time();
     const double behind = (t.time - t.fixedTime) / gameRate; // wall seconds
     if (behind <= 0.0 || behind > 1.0) return now;
@@ -191,10 +191,16 @@ std::int64_t NetClient::poseMomentUs(std::int64_t now) const {
 void NetClient::measureGameRate(std::int64_t now) {
     if (!rt) return;
     const double game = rt->time().time;
-    if (rateWallUs > 0 && now > rateWallUs && game >= rateGameS) {
-        const double rate = (game - rateGameS) / (static_cast<double>(now - rateWallUs) * 1e-6);
-        gameRate += 0.1 * (rate - gameRate); // over about ten frames
+    // Over a second or more: a paced headless run that falls behind catches up in a burst of frames, and
+    // frame by frame its rate would swing from a tenth to ten times its average.
+    if (rateWallUs == 0 || game < rateGameS) {
+        rateWallUs = now;
+        rateGameS = game;
+        return;
     }
+    const double wall = static_cast<double>(now - rateWallUs) * 1e-6;
+    if (wall < 1.0) return;
+    gameRate = std::clamp((game - rateGameS) / wall, 0.1, 100.0);
     rateWallUs = now;
     rateGameS = game;
 }
