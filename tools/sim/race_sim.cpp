@@ -176,6 +176,8 @@ SimReport runRace(const SimOptions& options) {
                     r.telemetry = std::make_unique<CarTelemetry>(road, circuit.length, limitsOf(entry, *d));
             }
         if (auto* ai = d->getComponent<game::AiController>()) options.tuning.applyTo(*ai);
+        // Nothing is drawn: the visible wheels need not follow the wheels every frame.
+        d->Wheels.fill(nullptr);
         r.order = static_cast<int>(racers.size());
         racers.push_back(std::move(r));
     }
