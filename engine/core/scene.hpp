@@ -66,6 +66,9 @@ public:
                     if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
+    // Moves on whenever a search may answer differently (see TagCacheEntry), so that a component can keep
+    // what it found across frames.
+    std::uint64_t searchVersion() const;
     std::vector<Object*> rootObjects() const;
     const std::vector<std::unique_ptr<Object>>& objects() const { return objectList; }
 
@@ -123,7 +126,6 @@ private:
         Component* result = nullptr;
     };
     TypeCacheEntry& typeCacheEntry(const void* key) const;
-    std::uint64_t searchVersion() const;
     void changed() { ++shapeVersion; }
 
     struct SearchOrder {

@@ -158,15 +158,22 @@ void raceMonitor::limitArrowSteering() {
 }
 
 void raceMonitor::wakeComputerDrivers() {
-    carBodies.clear();
-    scene().findAllWithTag("car", carBodies);
-    for (engine::Object* body : carBodies) {
-        engine::Object* root = body->parent();
-        if (!root) continue;
-        CarDriver* ai = driverOf(*root, DriverKind::Computer);
-        const CarDriver* pc = driverOf(*root, DriverKind::Player);
-        if (ai && !ai->enabled() && !(pc && pc->enabled())) ai->setEnabled(true);
+    // A body moved to another root changes no search: it is checked here, every frame.
+    bool fresh = carDriversVersion == scene().searchVersion();
+    for (const CarDrivers& c : carDrivers) fresh = fresh && c.body->parent() == c.root;
+    if (!fresh) {
+        carDriversVersion = scene().searchVersion();
+        carBodies.clear();
+        carDrivers.clear();
+        scene().findAllWithTag("car", carBodies);
+        for (engine::Object* body : carBodies)
+            if (engine::Object* root = body->parent())
+                carDrivers.push_back(
+                    {body, root, driverOf(*root, DriverKind::Computer), driverOf(*root, DriverKind::Player)});
     }
+    for (const CarDrivers& c : carDrivers)
+        if (c.computer && !c.computer->enabled() && !(c.player && c.player->enabled()))
+            c.computer->setEnabled(true);
 }
 
 // All of it happens in the one frame in which the player's lap reaches 2: racing ends here, so the race

@@ -22,6 +22,7 @@ class Transform;
 
 namespace game {
 
+class CarDriver;
 class checkpointManager;
 class displayLeaderboard;
 class Drive;
@@ -126,7 +127,16 @@ private:
     void writeCheckpointCounter();
     void requestVideo(const char* what);
 
-    std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
+    // The wake-up sweep's cars and their drivers, found again only when the scene's objects change.
+    struct CarDrivers {
+        engine::Object* body;
+        engine::Object* root;
+        CarDriver* computer;
+        const CarDriver* player;
+    };
+    std::vector<engine::Object*> carBodies;
+    std::vector<CarDrivers> carDrivers;
+    std::uint64_t carDriversVersion = ~std::uint64_t{0};
     engine::LogThrottle finishLine;         // "Working", at most once a second
     float ownSteerAngle = -1.0f;            // the player's car's own full lock while the arrow limit holds
     bool directing = false;                 // the scene gave it a grid to race on
