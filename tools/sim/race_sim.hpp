@@ -60,7 +60,7 @@ struct SimReport {
 
 // Seconds of race each lap may take before the simulator gives up on the cars still out.
 inline constexpr double kSimLapLimit = 300.0;
-inline constexpr int kSimMaxCars = 16;
+inline constexpr int kSimMaxCars = 32;
 
 SimReport runRace(const SimOptions& options);
 

@@ -13,7 +13,7 @@ const char* const kSimUsage =
     "usage: kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S] [--player "
     "none|hands-off|autopilot]\n"
     "                    [--telemetry] [--sweep SEEDS]\n"
-    "  a headless race of computer cars (N from 1 to 16, default 4; L from 1 to 20, default 1); prints one\n"
+    "  a headless race of computer cars (N from 1 to 32, default 4; L from 1 to 20, default 1); prints one\n"
     "  JSON line. The same arguments give the same line on the same build, except wall_seconds, the time\n"
     "  the run took, which varies by nature.\n"
     "  --player puts the player on one grid slot: hands-off (arrow buttons, nothing touched) or autopilot\n"

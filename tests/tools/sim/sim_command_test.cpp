@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SimBadArgs,
     ::testing::Values(BadArgs{{"--track", "3"}, "--track cannot be \"3\""},
                       BadArgs{{"--track", "-1"}, "--track"}, BadArgs{{"--track", "x"}, "--track"},
-                      BadArgs{{"--cars", "0"}, "--cars"}, BadArgs{{"--cars", "17"}, "--cars"},
+                      BadArgs{{"--cars", "0"}, "--cars"}, BadArgs{{"--cars", "33"}, "--cars"},
                       BadArgs{{"--laps", "0"}, "--laps"}, BadArgs{{"--seed", "-5"}, "--seed"},
                       BadArgs{{"--seed"}, "--seed needs a value"},
                       BadArgs{{"--fast"}, "unknown argument \"--fast\""}, BadArgs{{"4"}, "unknown argument"},
@@ -69,9 +69,9 @@ TEST(SimArgs, DefaultsAndValues) {
     EXPECT_EQ(o.laps, 1);
     EXPECT_EQ(o.seed, 1u);
     ASSERT_TRUE(tools::parseSimArgs(
-        {"--seed", "18446744073709551615", "--cars", "16", "--track", "2", "--laps", "3"}, o, error));
+        {"--seed", "18446744073709551615", "--cars", "32", "--track", "2", "--laps", "3"}, o, error));
     EXPECT_EQ(o.seed, 18446744073709551615ull);
-    EXPECT_EQ(o.cars, 16);
+    EXPECT_EQ(o.cars, 32);
     EXPECT_EQ(o.track, 2);
     EXPECT_EQ(o.laps, 3);
 }
@@ -119,10 +119,13 @@ TEST(Sim, PrintsOneJsonLineOfTheRace) {
 }
 
 TEST(Sim, MoreCarsThanTheGameGridGetALargerGrid) {
-    const tools::SimReport r = tools::runRace({0, 8, 1, 5});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.results.size(), 8u);
-    EXPECT_TRUE(r.allFinished());
+    // Up to the simulator's largest grid, whose last row still stands on the start straight.
+    for (int cars : {8, tools::kSimMaxCars}) {
+        const tools::SimReport r = tools::runRace({0, cars, 1, 5});
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.results.size(), static_cast<std::size_t>(cars));
+        EXPECT_TRUE(r.allFinished()) << cars << " cars";
+    }
 }
 
 } // namespace
