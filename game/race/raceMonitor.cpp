@@ -158,18 +158,28 @@ void raceMonitor::limitArrowSteering() {
 }
 
 void raceMonitor::wakeComputerDrivers() {
-    // A body moved to another root changes no search: it is checked here, every frame.
-    bool fresh = carDriversVersion == scene().searchVersion();
-    for (const CarDrivers& c : carDrivers) fresh = fresh && c.body->parent() == c.root;
-    if (!fresh) {
-        carDriversVersion = scene().searchVersion();
-        carBodies.clear();
+    // The cars and their drivers are found again only when the search for cars answers differently, a
+    // body has moved to another root, or a root has gained a component (components go only with their
+    // object).
+    carBodies.clear();
+    scene().findAllWithTag("car", carBodies);
+    bool same = carBodies.size() == carDrivers.size();
+    for (std::size_t i = 0; same && i < carBodies.size(); ++i) {
+        const CarDrivers& c = carDrivers[i];
+        same = c.body == carBodies[i] && c.body->parent() == c.root &&
+               (!c.root || c.root->components().size() == c.components);
+    }
+    if (!same) {
         carDrivers.clear();
-        scene().findAllWithTag("car", carBodies);
-        for (engine::Object* body : carBodies)
-            if (engine::Object* root = body->parent())
-                carDrivers.push_back(
-                    {body, root, driverOf(*root, DriverKind::Computer), driverOf(*root, DriverKind::Player)});
+        for (engine::Object* body : carBodies) {
+            engine::Object* root = body->parent();
+            CarDrivers c{body, root, root ? root->components().size() : 0, nullptr, nullptr};
+            if (root) {
+                c.computer = driverOf(*root, DriverKind::Computer);
+                c.player = driverOf(*root, DriverKind::Player);
+            }
+            carDrivers.push_back(c);
+        }
     }
     for (const CarDrivers& c : carDrivers)
         if (c.computer && !c.computer->enabled() && !(c.player && c.player->enabled()))

@@ -127,16 +127,16 @@ private:
     void writeCheckpointCounter();
     void requestVideo(const char* what);
 
-    // The wake-up sweep's cars and their drivers, found again only when the scene's objects change.
+    // The wake-up sweep's cars (in the search's order) and their drivers, kept across frames.
     struct CarDrivers {
         engine::Object* body;
         engine::Object* root;
+        std::size_t components; // the root's, when its drivers were looked up
         CarDriver* computer;
         const CarDriver* player;
     };
     std::vector<engine::Object*> carBodies;
     std::vector<CarDrivers> carDrivers;
-    std::uint64_t carDriversVersion = ~std::uint64_t{0};
     engine::LogThrottle finishLine;         // "Working", at most once a second
     float ownSteerAngle = -1.0f;            // the player's car's own full lock while the arrow limit holds
     bool directing = false;                 // the scene gave it a grid to race on
