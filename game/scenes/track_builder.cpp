@@ -255,13 +255,18 @@ void buildCircuit(engine::Scene& scene, engine::Object& root, const std::vector<
     circuit.waypoints.reserve(static_cast<std::size_t>(count));
     std::vector<TrackSample> at(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) at[i] = sampleAt(samples, length, length * static_cast<float>(i) / count);
-    const std::vector<float> offsets = layout.racingLine ? racingLineOffsets(at, layout.racingLineMargin)
-                                                         : std::vector<float>(at.size(), 0.0f);
     for (int i = 0; i < count; ++i) {
         engine::Object& wp = scene.createObject("wp" + std::to_string(i), &loop);
-        placeAt(wp, at[i], rightOf(at[i]) * offsets[i]);
+        placeAt(wp, at[i]);
         circuit.waypoints.push_back(&wp);
     }
+    // On the centre line until the circuit starts: only a circuit that is raced works out its line.
+    if (layout.racingLine)
+        circuit.layLine = [&circuit, at = std::move(at), margin = layout.racingLineMargin] {
+            const std::vector<float> offsets = racingLineOffsets(at, margin);
+            for (std::size_t i = 0; i < at.size() && i < circuit.waypoints.size(); ++i)
+                placeAt(*circuit.waypoints[i], at[i], rightOf(at[i]) * offsets[i]);
+        };
     out.circuitObject = &loop;
     out.circuit = &circuit;
 }

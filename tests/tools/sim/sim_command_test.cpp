@@ -118,6 +118,19 @@ TEST(Sim, PrintsOneJsonLineOfTheRace) {
     }
 }
 
+TEST(Sim, TimingAddsTheStartUpCpuTimeAndNothingElse) {
+    std::ostringstream plain, timed, err;
+    ASSERT_EQ(tools::runSim({"--cars", "2", "--seed", "3"}, plain, err), 0) << err.str();
+    ASSERT_EQ(tools::runSim({"--cars", "2", "--seed", "3", "--timing"}, timed, err), 0) << err.str();
+    const auto p = nlohmann::json::parse(plain.str());
+    auto t = nlohmann::json::parse(timed.str());
+    EXPECT_FALSE(p.contains("startup_cpu_seconds"));
+    ASSERT_TRUE(t.contains("startup_cpu_seconds"));
+    EXPECT_GT(t.at("startup_cpu_seconds").get<double>(), 0.0);
+    t.erase("startup_cpu_seconds");
+    EXPECT_EQ(t.at("results"), p.at("results")) << "timing a race does not change it";
+}
+
 TEST(Sim, MoreCarsThanTheGameGridGetALargerGrid) {
     // Up to the simulator's largest grid, whose last row still stands on the start straight.
     for (int cars : {8, tools::kSimMaxCars}) {
