@@ -132,7 +132,7 @@ RaceWorld buildRaceWorld(engine::Scene& scene, const RaceWorldOptions& options) 
         c.layout = file.layouts[i];
         c.layout.ground = false; // one ground under all three
         // Built hidden: only the circuit in force takes its place in the physics world.
-        BuiltTrack built = buildTrack(scene, c.layout, &root);
+        BuiltTrack built = buildTrack(scene, c.layout, &root, options.look);
         if (!built.ok) {
             out.error = c.layout.name + ": " + built.error;
             return out;
