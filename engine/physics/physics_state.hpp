@@ -78,11 +78,12 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 // Bullet's default pools hold 4096 contact manifolds and pair algorithms (4.4 MB, every page written at
-// start-up). A 16-car race needs about 110 at most; past the pools Bullet takes memory from the heap.
+// start-up). A 16-car race needs about 110 at most; past the pools Bullet takes memory from the heap, so a
+// rare larger crowd costs a little speed, never a result. Every page of a bigger pool is a fault at start.
 inline btDefaultCollisionConstructionInfo collisionPools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
 
