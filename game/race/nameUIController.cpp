@@ -59,7 +59,8 @@ void nameUIController::report() {
     if (!finishReported)
         leaderBoard::setPosition(carRego, cpManager->lap, cpManager->checkPoint, cpManager->timeEntered);
     if (cpManager->lap >= raceMonitor::totallaps + 1) finishReported = true;
-    if (lapDisplay) lapDisplay->text.assign(leaderBoard::getPosition(carRego));
+    // The place is ranked against every other car: only worth it where the tag is seen.
+    if (lapDisplay && onScreen) lapDisplay->text.assign(leaderBoard::getPosition(carRego));
 }
 
 } // namespace game
