@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "bench/common/alloc_counter.hpp"
+#include "bench/common/house_ads_rig.hpp"
 #include "engine/ads/house_ads.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
@@ -16,44 +17,27 @@ using namespace engine;
 
 namespace {
 
-struct Online : NetworkStatus {
-    NetworkReach reachability() const override { return NetworkReach::ViaLocalNetwork; }
-};
-
 // A frame of the house ads while a card counts down, with the game's every-frame calls.
 void houseAdsFrame(benchmark::State& state) {
-    Runtime rt;
-    Screen screen{1920, 1080, 1.0f};
-    Input input;
-    UiSystem ui{rt};
-    Online network;
     HouseAdTiming timing;
     timing.videoSeconds = 1e9f; // the card never ends during the run
-    HouseAds ads(rt, network, timing);
-    rt.provide<Screen>(&screen);
-    rt.provide<Input>(&input);
-    rt.addFrameSystem(input);
-    rt.addFrameSystem(ui);
-    rt.addFrameSystem(ads);
-    rt.sceneList().add(0, "Bench", [](Scene&) {});
-    rt.loadSceneImmediately(0);
+    bench::HouseAdsRig rig(timing);
+    HouseAds& ads = rig.ads;
     for (const char* p : {"video", "rewardedVideo", "ClaimAd", "ClaimAdSingleGame"})
         ads.videoAds().addPlacement(p, CardKind::Rewarded);
     ads.videoAds().initialize("bench", false);
-    for (int i = 0; i < 200; ++i) rt.frame(1.0f / 60.0f);
+    for (int i = 0; i < 200; ++i) rig.frame();
     ads.videoAds().show("rewardedVideo");
-    for (int i = 0; i < 10; ++i)
-        rt.frame(1.0f / 60.0f), ui.buildDrawList(); // the card's first draw sizes its lists
+    for (int i = 0; i < 10; ++i) rig.frame(), rig.ui.buildDrawList(); // the card's first draw sizes its lists
     const long long before = bench::allocations.load();
     for (auto _ : state) {
         ads.videoAds().initialize("bench", false);
         benchmark::DoNotOptimize(ads.videoAds().isReady("ClaimAdSingleGame"));
-        rt.frame(1.0f / 60.0f);
-        ui.buildDrawList();
+        rig.frame();
+        rig.ui.buildDrawList();
     }
     state.counters["allocs/frame"] = benchmark::Counter(
         static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
-    rt.unloadScenes();
 }
 BENCHMARK(houseAdsFrame);
 

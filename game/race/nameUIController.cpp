@@ -36,6 +36,11 @@ void nameUIController::start() {
     carRego = leaderBoard::RegisterCar(playerName ? playerName->text : std::string());
 }
 
+void nameUIController::targetGone() {
+    CarNameTag::targetGone();
+    cpManager = nullptr;
+}
+
 void nameUIController::lateUpdate() {
     if (!carRend) return;
     if (engine::Camera* camera = onScreen ? engine::Camera::main(scene()) : nullptr) {

@@ -4,10 +4,13 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/ui_builders.hpp"
+#include "game/ads/AdManager.hpp"
+#include "game/ads/BackupAds.hpp"
 #include "game/garage/car_ownership.hpp"
 #include "game/garage/changeCar.hpp"
 #include "game/scenes/coin_display.hpp"
 #include "game/scenes/menu_screen.hpp"
+#include "game/scenes/scene_ads.hpp"
 #include "game/scenes/showroom_figures.hpp"
 #include "game/scenes/showroom_panels.hpp"
 #include "game/scenes/showroom_sound.hpp"
@@ -57,7 +60,13 @@ CarScreen buildCarScreen(engine::Scene& scene, const std::string& carsPath, cons
                                 "OpenwatchAd", [sr] { sr->OpenwatchAd(); });
     s.figures =
         &addCarFigures(root, rectAt(AnchorPreset::BottomLeft, {24, 24}, {330, 270}), showroom, s.cars);
-    s.panelClosers = addShowroomPanels(scene, showroom, s.cars);
+    // The videos for coins: the ad manager, with the second network standing in behind the not-ready panel.
+    AdManager& ads = addAdManager(scene);
+    BackupAds& backup = ads.object().addComponent<BackupAds>();
+    s.panelClosers = addShowroomPanels(scene, showroom, s.cars, &backup);
+    ads.notReady = showroom.NotReadyPanel;
+    ads.watchAdPanel = showroom.watchad;
+    backup.NotReadyPanel = showroom.NotReadyPanel;
     s.ok = true;
     return s;
 }

@@ -17,6 +17,7 @@
 #include "game/scenes/career_guide.hpp"
 #include "game/scenes/checkpoint_mode_screen.hpp"
 #include "game/scenes/refused_screen.hpp"
+#include "game/scenes/scene_ads.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 
@@ -92,7 +93,10 @@ CheckPointModeResult buildCheckPointMode(engine::Scene& scene, const CheckPointM
     auto& monitor = scene.createObject("CheckPointMonitor").addComponent<CheckPointMonitor>();
     r.monitor = &monitor;
     scene.createObject("ComputerDriverFlags").addComponent<ComputerDriverFlags>().monitor = &monitor;
-    if (options.screen) r.screen = addCheckPointModeScreen(scene, monitor, file);
+    if (options.screen) {
+        r.screen = addCheckPointModeScreen(scene, monitor, file);
+        addAdManager(scene, r.screen->notReadyPanel);
+    }
 
     r.ground = buildCareerGround(scene, file, options.look);
     if (!r.ground.ok) {

@@ -141,11 +141,13 @@ engine::Button& addSettingsPanel(engine::Scene& scene, openSettingsButton& setti
     o.effectsVolume = &volumeRow(c, 100, "EFFECTS", "effectsVolume");
     o.fullscreenButton = &menu::button(c, AnchorPreset::Center, {-350, 20}, {400, 64}, "FULLSCREEN",
                                        "toggleFullscreen", [op] { op->toggleFullscreen(); });
-    menu::button(c, AnchorPreset::Center, {-350, -70}, {400, 64}, "RESET BINDINGS", "resetBindings",
+    o.interstitialsButton = &menu::button(c, AnchorPreset::Center, {-350, -60}, {400, 64}, "ADS AFTER RACES",
+                                          "toggleInterstitials", [op] { op->toggleInterstitials(); });
+    menu::button(c, AnchorPreset::Center, {-350, -140}, {400, 64}, "RESET BINDINGS", "resetBindings",
                  [op] { op->resetBindings(); });
     openSettingsButton* sb = &settings;
     settings.exitButton =
-        &menu::button(c, AnchorPreset::Center, {-350, -160}, {400, 64}, "QUIT GAME", "quitGame", [sb] {
+        &menu::button(c, AnchorPreset::Center, {-350, -220}, {400, 64}, "QUIT GAME", "quitGame", [sb] {
              sb->quitGame();
          }).object();
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/scene.hpp"
+#include "game/ads/BackupAds.hpp"
 #include "game/garage/changeCar.hpp"
 #include "game/scenes/menu_screen.hpp"
 
@@ -50,7 +51,8 @@ engine::Button& action(engine::Object& card, float x, const char* label, const c
 } // namespace
 
 std::vector<engine::Button*> addShowroomPanels(engine::Scene& scene, changeCar& showroom,
-                                               std::shared_ptr<const std::vector<CarModel>> cars) {
+                                               std::shared_ptr<const std::vector<CarModel>> cars,
+                                               BackupAds* backup) {
     changeCar* s = &showroom;
 
     engine::Text* offerText = nullptr;
@@ -84,9 +86,17 @@ std::vector<engine::Button*> addShowroomPanels(engine::Scene& scene, changeCar& 
 
     engine::Object& notReady = card(scene, "NotReadyPanel", "NO VIDEO RIGHT NOW",
                                     "No video can be shown at the moment. Try again later.", 23);
-    engine::Button& notReadyOk =
-        action(notReady, 0, "OK", "CloseNotReadyPanel", [s] { s->CloseNotReadyPanel(); });
     showroom.NotReadyPanel = &menu::rootOf(notReady);
+    if (backup) {
+        // Asks both services again; the panel comes back when neither has a video.
+        engine::Object* panel = showroom.NotReadyPanel;
+        action(notReady, -150, "TRY AGAIN", "ShowRewardedAd", [panel, backup] {
+            panel->setActive(false);
+            backup->ShowRewardedAd();
+        });
+    }
+    engine::Button& notReadyOk = action(notReady, backup ? 150.0f : 0.0f, "OK", "CloseNotReadyPanel",
+                                        [s] { s->CloseNotReadyPanel(); });
 
     return {&notReadyOk, &notNow, &poorOk, &ownedOk, &cancel};
 }

@@ -14,10 +14,13 @@ class Scene;
 
 namespace game {
 
+class BackupAds;
 class changeCar;
 
-// Sets the showroom's panel fields. Returns the panels' close buttons, innermost first, for Escape.
+// Sets the showroom's panel fields. With the second network, the not-ready panel offers to try it. Returns
+// the panels' close buttons, innermost first, for Escape.
 std::vector<engine::Button*> addShowroomPanels(engine::Scene& scene, changeCar& showroom,
-                                               std::shared_ptr<const std::vector<CarModel>> cars);
+                                               std::shared_ptr<const std::vector<CarModel>> cars,
+                                               BackupAds* backup = nullptr);
 
 } // namespace game

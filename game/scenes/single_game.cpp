@@ -28,6 +28,7 @@
 #include "game/scenes/race_screen_style.hpp"
 #include "game/scenes/race_timing_ui.hpp"
 #include "game/scenes/refusal_screen.hpp"
+#include "game/scenes/scene_ads.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/scene_ids.hpp"
 #include "game/vehicle/Drive.hpp"
@@ -248,6 +249,7 @@ void addResultPanel(engine::Scene& scene, engine::Object& canvas, raceMonitor& m
     notReady.object().setActive(false);
     monitor.NotReadyPanel = &notReady.object();
     s.notReadyPanel = &notReady.object();
+    addAdManager(scene, &notReady.object());
 }
 
 void addScreen(engine::Scene& scene, raceMonitor& monitor, displayLeaderboard& board, RaceClock& clock,
@@ -326,7 +328,10 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
     const AiDriverSettings tuning = r.world.circuits[static_cast<std::size_t>(inForce)].layout.ai;
     r.clock->track = worldOptions.track; // a best time only for a track the player chose
     monitor.cartemplates =
-        addCarTemplates(scene, r.cars, [tuning](const CarParts& p) { addRaceParts(p, tuning); });
+        addCarTemplates(scene, r.cars, [tuning, more = options.carParts](const CarParts& p) {
+            addRaceParts(p, tuning);
+            if (more) more(p);
+        });
     monitor.spawnPos = r.world.spawnPos;
     monitor.tracks = {r.world.circuits[0].group, r.world.circuits[1].group};
     monitor.checkPoints1 = r.world.circuits[0].checkpoints;

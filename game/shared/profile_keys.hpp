@@ -69,6 +69,9 @@ inline constexpr std::string_view rp = "rp";
 inline constexpr std::string_view OpenRated = "OpenRated";
 // int: 1 once the player closed the feedback prompt
 inline constexpr std::string_view ClosedFeedbackPanel = "ClosedFeedbackPanel";
+// int (a key of our own): 1 once the player's first race or career level has ended, the one that shows
+// no interstitial
+inline constexpr std::string_view firstRaceOver = "firstRaceOver";
 
 // ---- Online notices (they outlive a restart of the game) ----
 
@@ -77,11 +80,13 @@ inline constexpr std::string_view OpenNoPlayerLeft = "OpenNoPlayerLeft";
 // int: 1 the last online race or lobby ended by a disconnection (notice shown), 0 closed
 inline constexpr std::string_view Disconnected = "Disconnected";
 
-// ---- Options panel (sound, window, bindings): read by no other screen ----
+// ---- Options panel (sound, window, bindings, interstitials): only the ads read one of them ----
 inline constexpr std::string_view optionMusicVolume = "optionMusicVolume";     // float: 0 to 1; absent = 1
 inline constexpr std::string_view optionEffectsVolume = "optionEffectsVolume"; // float: 0 to 1; absent = 1
 inline constexpr std::string_view optionFullscreen = "optionFullscreen";       // int: 1 fullscreen, 0 window
 inline constexpr std::string_view optionKeyBindings = "optionKeyBindings";     // string: keys per action
 inline constexpr std::string_view optionPadBindings = "optionPadBindings";     // string: pad buttons per action
+// int: 0 no interstitial videos after races and levels, absent or 1 shown (interstitial_option.hpp)
+inline constexpr std::string_view optionInterstitials = "optionInterstitials";
 
 } // namespace game::keys

@@ -1,4 +1,4 @@
-// RewardedVideoFront: what a screen that offers a video for coins finds in its scene to start the video.
+// The ad manager's fronts: what the screens find in their scene to ask for a video.
 #pragma once
 
 #include "engine/core/component.hpp"
@@ -10,6 +10,14 @@ namespace game {
 class RewardedVideoFront : public engine::Component {
 public:
     virtual void ShowRewardedVideo() = 0;
+};
+
+// All of AdManager's videos, for the race and career scenes, which sit below the ads in the layers.
+class VideoAdsFront : public RewardedVideoFront {
+public:
+    virtual void ShowInterstitial() = 0;
+    virtual void ShowClaimVideoCheckPointMode() = 0;
+    virtual void ShowClaimVideoSingleGame() = 0;
 };
 
 } // namespace game

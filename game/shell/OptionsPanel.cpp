@@ -64,6 +64,7 @@ void OptionsPanel::showLabels() {
     const engine::Displays* displays = runtime().service<engine::Displays>();
     const bool full = displays ? displays->fullscreen() : options.fullscreen.value_or(false);
     setLabel(fullscreenButton, full ? "FULLSCREEN: ON" : "FULLSCREEN: OFF");
+    setLabel(interstitialsButton, options.interstitials ? "ADS AFTER RACES: ON" : "ADS AFTER RACES: OFF");
     for (std::size_t i = 0; i < engine::ActionCount; ++i) {
         const auto a = static_cast<engine::Action>(i);
         const bool keyWait = waiting == Waiting::Key && waitingFor == a;
@@ -78,6 +79,11 @@ void OptionsPanel::toggleFullscreen() {
     const engine::Displays* displays = runtime().service<engine::Displays>();
     const bool now = displays ? displays->fullscreen() : options.fullscreen.value_or(false);
     options.fullscreen = !now;
+    changed();
+}
+
+void OptionsPanel::toggleInterstitials() {
+    options.interstitials = !options.interstitials;
     changed();
 }
 

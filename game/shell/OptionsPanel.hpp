@@ -1,4 +1,5 @@
-// OptionsPanel: the settings panel's options: music and effects volume, fullscreen, and the bindings.
+// OptionsPanel: the settings panel's options: music and effects volume, fullscreen, interstitials, and the
+// bindings.
 #pragma once
 
 #include <array>
@@ -23,6 +24,7 @@ public:
     engine::Slider* musicVolume = nullptr;
     engine::Slider* effectsVolume = nullptr;
     engine::Button* fullscreenButton = nullptr;
+    engine::Button* interstitialsButton = nullptr;
     std::array<engine::Button*, engine::ActionCount> keyButtons{};
     std::array<engine::Button*, engine::ActionCount> padButtons{};
 
@@ -30,6 +32,7 @@ public:
     void update() override;
 
     void toggleFullscreen();
+    void toggleInterstitials();
     void bindKey(engine::Action action);
     void bindPad(engine::Action action);
     void resetBindings();

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/input/input.hpp"
 #include "engine/store/profile.hpp"
+#include "game/shared/interstitial_option.hpp"
 #include "game/shared/profile_keys.hpp"
 
 namespace game {
@@ -36,6 +37,7 @@ GameOptions readOptions(const engine::Profile* profile, engine::Log* log) {
         b = engine::InputBindings::defaults();
     }
     o.bindings = b;
+    o.interstitials = interstitialsOn(profile);
     return o;
 }
 
@@ -45,6 +47,7 @@ void storeOptions(engine::Profile& profile, const GameOptions& o) {
     if (o.fullscreen) profile.setInt(keys::optionFullscreen, *o.fullscreen ? 1 : 0);
     profile.setString(keys::optionKeyBindings, engine::formatKeyBindings(o.bindings));
     profile.setString(keys::optionPadBindings, engine::formatPadBindings(o.bindings));
+    storeInterstitials(profile, o.interstitials);
 }
 
 void applyOptions(engine::Runtime& runtime, const GameOptions& o) {

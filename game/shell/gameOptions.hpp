@@ -1,4 +1,5 @@
-// GameOptions: what the options panel sets (volumes, fullscreen, bindings), stored in the profile.
+// GameOptions: what the options panel sets (volumes, fullscreen, bindings, interstitials), stored in the
+// profile.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,7 @@ struct GameOptions {
     float effectsVolume = 1.0f;     // 0 to 1: every other sound's
     std::optional<bool> fullscreen; // unset until chosen: the window stays as the command line made it
     engine::InputBindings bindings = engine::InputBindings::defaults(); // keys and pad buttons per action
+    bool interstitials = true; // videos after races and levels; the rewarded ones stay either way
 };
 
 // The stored options; a stored binding line that cannot be read keeps the defaults, with a log line.

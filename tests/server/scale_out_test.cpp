@@ -80,7 +80,7 @@ TEST_F(Loopback, AFleetSharesOneRoomDirectoryThroughRedis) {
     ASSERT_TRUE(pump([&] { return clients[0]->client.currentRoom()->playerCount() == 2; }));
     EXPECT_EQ(viaB.client.localActorNumber(), 2);
     EXPECT_EQ(viaB.client.currentRoom()->name, "900001");
-    EXPECT_TRUE(a->logHas("room 900001: actor 2 \"viaB\" joined"));
+    EXPECT_TRUE(a->waitForLog("room 900001: actor 2 \"viaB\" joined", 2.0));
 
     GameClient& twin = add("twin", {}, b->address());
     connect(twin);

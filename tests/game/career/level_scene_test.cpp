@@ -19,12 +19,12 @@
 #include "game/scenes/checkpoint_mode_screen.hpp"
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/car_driver.hpp"
+#include "tests/engine/ads/fake_video_ads.hpp"
 #include "tests/game/vehicle/car_fixture.hpp"
 
 namespace {
 
 constexpr float kStep = engine::kPhysicsStep;
-constexpr const char* kInterstitial = "career: no ad manager in this scene, the interstitial video is skipped";
 
 class LevelScene : public ::testing::Test {
 protected:
@@ -32,6 +32,7 @@ protected:
     std::unique_ptr<engine::Profile> profile = engine::Profile::inMemory();
     std::shared_ptr<engine::MemorySink> sink = std::make_shared<engine::MemorySink>();
     engine::Input input;
+    adstest::FakeVideoAds videoAds;
     game::CheckPointModeResult built;
 
     void SetUp() override {
@@ -43,6 +44,8 @@ protected:
         rt.time().fixedDeltaTime = kStep;
         profile->setInt("Multiplayer", 12);
         profile->setInt("OpenLevel", 0);
+        profile->setInt("firstRaceOver", 1); // the first race shows no interstitial
+        rt.provide<engine::VideoAds>(&videoAds);
         rt.sceneList().add(12, "CheckPointMode", [this](engine::Scene& s) {
             game::CheckPointModeOptions o;
             o.look = false;
@@ -85,7 +88,7 @@ TEST_F(LevelScene, AtHalfThrottleLevelOneFailsWithTheFailedPanelOnce) {
     EXPECT_TRUE(built.monitor->pCar->getComponent<game::playerController>()->enabled());
     EXPECT_EQ(failedShown, 1);
     EXPECT_TRUE(screen.failPanel->activeSelf());
-    EXPECT_EQ(sink->count(kInterstitial), 1u);
+    EXPECT_EQ(videoAds.shown, std::vector<std::string>{"video"});
     EXPECT_EQ(profile->getInt("Level1Passed"), 0);
     EXPECT_EQ(profile->getInt("coins"), 0);
     EXPECT_FALSE(game::CheckPointMonitor::racing);

@@ -198,7 +198,7 @@ TEST_F(Showroom, WhileTheFirstRunHoldsTheControlsBrowsingChangesNoPurchaseObject
     EXPECT_FALSE(profile->hasKey("playerCar"));
 }
 
-TEST_F(Showroom, WithoutAVideoServiceTheWatchButtonsSayNoVideoIsReady) {
+TEST_F(Showroom, WithoutANetworkTheWatchButtonsSayNoVideoIsReady) {
     returningPlayer(0);
     open(SceneId::Garage);
     press("OpenwatchAd");
@@ -215,8 +215,11 @@ TEST_F(Showroom, WithoutAVideoServiceTheWatchButtonsSayNoVideoIsReady) {
     press("Rewarded"); // the not-enough panel's offer
     EXPECT_TRUE(shown(showroom().NotReadyPanel));
 
-    // With the ads' front in the scene, both buttons start its video and open nothing themselves.
+    // With another front in the scene's AdManager's place, both buttons start its video and open nothing
+    // themselves.
     press("CloseNotReadyPanel");
+    rt.activeScene()->find("AdManager")->destroy();
+    frames(1);
     auto& videos = rt.activeScene()->createObject("AdManager").addComponent<CountingVideos>();
     press("Rewarded");
     showroom().ShowRewardedVedioAds();

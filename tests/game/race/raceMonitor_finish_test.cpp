@@ -7,6 +7,8 @@
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/nameUIController.hpp"
 #include "quickrace_fixture.hpp"
+#include "tests/engine/ads/ads_fixture.hpp"
+#include "tests/engine/ads/fake_video_ads.hpp"
 
 namespace {
 
@@ -16,9 +18,16 @@ struct FinishFixture : QuickRaceFixture {
     game::Drive* player = nullptr;
     std::vector<game::Drive*> others;
 
+    adstest::FakeVideoAds videoAds;
+    adstest::SwitchableNetwork network;
+
     void SetUp() override {
         QuickRaceFixture::SetUp();
         profile->setInt("coins", 100);
+        profile->setInt("firstRaceOver", 1); // the first race shows no interstitial
+        network.up = false;
+        rt.provide<engine::VideoAds>(&videoAds);
+        rt.provide<engine::NetworkStatus>(&network);
         load();
         frames(1);
         for (game::Drive* d : cars()) {
@@ -91,15 +100,15 @@ INSTANTIATE_TEST_SUITE_P(Places, Reward,
 
 TEST_F(FinishFixture, TheVideoIsAskedForASecondLaterAndOnlyOnce) {
     finishIn(1);
-    const std::string line = "raceMonitor: no ad manager in this scene, the interstitial video is skipped";
-    EXPECT_FALSE(logged->contains(line));
+    const std::vector<std::string> once{"video"};
+    EXPECT_TRUE(videoAds.shown.empty());
     const double finished = rt.time().time;
     runUntil(finished + 0.9);
-    EXPECT_FALSE(logged->contains(line));
+    EXPECT_TRUE(videoAds.shown.empty());
     runUntil(finished + 1.1);
-    EXPECT_EQ(logged->count(line), 1u);
+    EXPECT_EQ(videoAds.shown, once);
     runUntil(finished + 3.0);
-    EXPECT_EQ(logged->count(line), 1u);
+    EXPECT_EQ(videoAds.shown, once);
 }
 
 TEST_F(FinishFixture, AStoredNameOnNoRowPaysNothingAndShowsNoPlace) {
@@ -189,11 +198,16 @@ TEST_F(FinishFixture, RestartGameLoadsTheQuickRaceAndNothingInACareerLevel) {
     EXPECT_EQ(builds, before + 1);
 }
 
-TEST_F(FinishFixture, TheClaimVideoIsAskedForAndTheNoticeCloses) {
+TEST_F(FinishFixture, TheClaimIsTheRewardedVideoWithTheRacesNoticeWhenOffline) {
     monitor().ShowClaimAd();
-    EXPECT_TRUE(logged->contains("raceMonitor: no ad manager in this scene, the rewarded video is skipped"));
-    monitor().NotReadyPanel->setActive(true);
+    EXPECT_TRUE(videoAds.shown.empty());
+    EXPECT_TRUE(monitor().NotReadyPanel->activeSelf());
     monitor().CloseNotReadyPanel();
+    EXPECT_FALSE(monitor().NotReadyPanel->activeSelf());
+
+    network.up = true;
+    monitor().ShowClaimAd();
+    EXPECT_EQ(videoAds.shown, std::vector<std::string>{"rewardedVideo"});
     EXPECT_FALSE(monitor().NotReadyPanel->activeSelf());
 }
 
