@@ -11,18 +11,18 @@
 #include "engine/core/shared_library.hpp"
 
 // X(return type, name, parameters, arguments, value when the library is missing)
-#define KESTRUNE_CURL_FUNCTIONS(X)                                                                        \
-    X(CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)                               \
-    X(CURL*, curl_easy_init, (void), (), nullptr)                                                         \
-    X(void, curl_easy_cleanup, (CURL * e), (e), )                                                         \
-    X(CURLM*, curl_multi_init, (void), (), nullptr)                                                       \
-    X(CURLMcode, curl_multi_cleanup, (CURLM * m), (m), CURLM_BAD_HANDLE)                                  \
-    X(CURLMcode, curl_multi_add_handle, (CURLM * m, CURL * e), (m, e), CURLM_BAD_HANDLE)                  \
-    X(CURLMcode, curl_multi_remove_handle, (CURLM * m, CURL * e), (m, e), CURLM_BAD_HANDLE)               \
-    X(CURLMcode, curl_multi_perform, (CURLM * m, int* running), (m, running), CURLM_BAD_HANDLE)           \
-    X(CURLMcode, curl_multi_poll, (CURLM * m, curl_waitfd * fds, unsigned n, int ms, int* got),           \
-      (m, fds, n, ms, got), CURLM_BAD_HANDLE)                                                             \
-    X(CURLMcode, curl_multi_wakeup, (CURLM * m), (m), CURLM_BAD_HANDLE)                                   \
+#define KESTRUNE_CURL_FUNCTIONS(X)                                                                           \
+    X(CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)                                  \
+    X(CURL*, curl_easy_init, (void), (), nullptr)                                                            \
+    X(void, curl_easy_cleanup, (CURL * e), (e), )                                                            \
+    X(CURLM*, curl_multi_init, (void), (), nullptr)                                                          \
+    X(CURLMcode, curl_multi_cleanup, (CURLM * m), (m), CURLM_BAD_HANDLE)                                     \
+    X(CURLMcode, curl_multi_add_handle, (CURLM * m, CURL * e), (m, e), CURLM_BAD_HANDLE)                     \
+    X(CURLMcode, curl_multi_remove_handle, (CURLM * m, CURL * e), (m, e), CURLM_BAD_HANDLE)                  \
+    X(CURLMcode, curl_multi_perform, (CURLM * m, int* running), (m, running), CURLM_BAD_HANDLE)              \
+    X(CURLMcode, curl_multi_poll, (CURLM * m, curl_waitfd * fds, unsigned n, int ms, int* got),              \
+      (m, fds, n, ms, got), CURLM_BAD_HANDLE)                                                                \
+    X(CURLMcode, curl_multi_wakeup, (CURLM * m), (m), CURLM_BAD_HANDLE)                                      \
     X(CURLMsg*, curl_multi_info_read, (CURLM * m, int* left), (m, left), nullptr)
 
 namespace {
@@ -39,47 +39,34 @@ struct Api {
     bool ready = false;
 };
 
-// Kept until the process ends: curl's global state must outlive every handle, whoever owns it.
-Api& api() {
-    static Api* a = new Api();
-    return *a;
-}
-
-template <class F> bool bind(Api& a, F& slot, const char* name) {
-    slot = reinterpret_cast<F>(a.library.symbol(name));
-    if (!slot && a.failure.empty()) a.failure = "libcurl lacks " + std::string(name);
-    return slot != nullptr;
-}
-
-// Opens libcurl once, whichever thread asks first; false when it cannot be.
+// Opens libcurl once, whichever thread asks first, and keeps it until the process ends: curl's global
+// state must outlive every handle, whoever owns it. Not ready when it cannot be opened.
 Api& load() {
+    static Api* a = new Api();
     static std::once_flag once;
     std::call_once(once, [] {
-        Api& a = api();
-        a.library = engine::SharedLibrary({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
-        if (!a.library.isOpen()) {
-            a.failure = "cannot load libcurl: " + a.library.error();
-            return;
-        }
-        bool ok = bind(a, a.setopt, "curl_easy_setopt") && bind(a, a.getinfo, "curl_easy_getinfo") &&
-                  bind(a, a.strerror, "curl_easy_strerror");
-#define KESTRUNE_CURL_BIND(ret, name, params, args, none) ok = ok && bind(a, a.p_##name, #name);
+        a->library = engine::SharedLibrary({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
+        bool ok = a->library.isOpen() && a->library.bind(a->setopt, "curl_easy_setopt") &&
+                  a->library.bind(a->getinfo, "curl_easy_getinfo") &&
+                  a->library.bind(a->strerror, "curl_easy_strerror");
+#define KESTRUNE_CURL_BIND(ret, name, params, args, none) ok = ok && a->library.bind(a->p_##name, #name);
         KESTRUNE_CURL_FUNCTIONS(KESTRUNE_CURL_BIND)
 #undef KESTRUNE_CURL_BIND
-        a.ready = ok;
+        if (!ok) a->failure = "cannot load libcurl: " + a->library.error();
+        a->ready = ok;
     });
-    return api();
+    return *a;
 }
 
 } // namespace
 
 extern "C" {
 
-#define KESTRUNE_CURL_FORWARD(ret, name, params, args, none)                                              \
-    ret name params {                                                                                     \
-        Api& api_ = load();                                                                               \
-        if (!api_.ready) return none;                                                                     \
-        return api_.p_##name args;                                                                        \
+#define KESTRUNE_CURL_FORWARD(ret, name, params, args, none)                                                 \
+    ret name params {                                                                                        \
+        Api& api_ = load();                                                                                  \
+        if (!api_.ready) return none;                                                                        \
+        return api_.p_##name args;                                                                           \
     }
 KESTRUNE_CURL_FUNCTIONS(KESTRUNE_CURL_FORWARD)
 #undef KESTRUNE_CURL_FORWARD
