@@ -147,8 +147,9 @@ SimReport runRace(const SimOptions& options) {
     rt.sceneList().add(raceScene, "RaceSim", [&](engine::Scene& scene) {
         game::SingleGameOptions o;
         o.gridSlots = options.cars;
-        o.look = false;   // nothing is drawn: the scenery collides with nothing
-        o.screen = false; // no one watches
+        o.look = false;              // nothing is drawn: the scenery collides with nothing
+        o.screen = false;            // no one watches
+        o.onlyCircuitInForce = true; // the simulator's track never changes during a race
         built = game::buildSingleGame(scene, o);
         if (!built.ok) return;
         // The player's car is a showroom car like the others, drawn from the same generator.
