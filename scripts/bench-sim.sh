@@ -4,39 +4,34 @@
 # cars (with targets) and the largest grid, 32 (reported); and the start-up, the process's CPU time until
 # the first physics step has run (`--timing`). Ends with one RESULT line per figure for the bench table.
 # Usage: scripts/bench-sim.sh [BUILD_DIR or path/to/kestrune]   (default build/kestrune; KESTRUNE_SIM_RUNS=9 runs
-# each, on core KESTRUNE_SIM_CORE, by default the idlest one)
+# each, on the cores KESTRUNE_SIM_CORE lists, by default the three idlest in turn)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${1:-build/kestrune}"
 [[ -d "$bin" ]] && bin="$bin/kestrune" # a build folder, as `make bench` passes it
 runs="${KESTRUNE_SIM_RUNS:-9}"
 
-# The core that was idlest over a quarter of a second: on a shared machine a fixed core may be the one a
-# neighbour's job is pinned to.
-idlest_core() {
+# The three cores that were idlest over half a second, which the runs take in turn: on a shared machine a
+# fixed core may be the one a neighbour's job is pinned to, or share its physical core with one.
+idlest_cores() {
     local a b
     a="$(grep '^cpu[0-9]' /proc/stat)"
-    sleep 0.25
+    sleep 0.5
     b="$(grep '^cpu[0-9]' /proc/stat)"
-    paste <(echo "$a") <(echo "$b") | awk '
-        { half = NF / 2; idle = ($(half + 5) + $(half + 6)) - ($5 + $6)
-          if (best == "" || idle > most) { most = idle; best = substr($1, 4) } }
-        END { print best }'
+    paste <(echo "$a") <(echo "$b") |
+        awk '{ half = NF / 2; print ($(half + 5) + $(half + 6)) - ($5 + $6), substr($1, 4) }' |
+        sort -rn | head -n 3 | awk '{ printf "%s%s", sep, $2; sep = " " }'
 }
-core="${KESTRUNE_SIM_CORE:-$(idlest_core)}"
-if [[ ! -x "$bin" ]]; then
-    echo "bench-sim: no game binary at $bin (build it first: make)" >&2
-    exit 2
-fi
+read -r -a cores <<<"${KESTRUNE_SIM_CORE:-$(idlest_cores)}"
 command -v taskset >/dev/null || { echo "bench-sim: taskset is missing (util-linux)" >&2; exit 2; }
 
-# One timed run: prints "cpu_seconds sim_seconds startup_cpu_seconds", CPU as user + system time of the
+# One timed run on core $1: prints "cpu_seconds sim_seconds startup_cpu_seconds", CPU as user + system time of the
 # whole process, read with the shell's `times` (millisecond resolution; GNU time's centiseconds are too
 # coarse for a 0.1 s run).
 run_once() {
     local out times_line cpu sim startup
     out="$(mktemp)"
-    times_line="$( ( taskset -c "$core" "$bin" sim --timing "$@" >"$out"; times ) | tail -n 1 )"
+    times_line="$( ( taskset -c "$1" "$bin" sim --timing "${@:2}" >"$out"; times ) | tail -n 1 )"
     cpu="$(awk '{ n = split($0, f, " "); t = 0
                   for (i = 1; i <= n; ++i) { split(f[i], ms, "m"); sub("s", "", ms[2]); t += ms[1] * 60 + ms[2] }
                   printf "%.3f", t }' <<<"$times_line")"
@@ -52,8 +47,8 @@ results=()
 for run in "4 1000" "16 300" "32 -"; do
     read -r cars target <<<"$run"
     best="" sim="" start=""
-    for _ in $(seq "$runs"); do
-        read -r cpu s st < <(run_once --track 0 --cars "$cars" --seed 1)
+    for i in $(seq "$runs"); do
+        read -r cpu s st < <(run_once "${cores[i % ${#cores[@]}]}" --track 0 --cars "$cars" --seed 1)
         sim="$s"
         if smaller "$cpu" "$best"; then best="$cpu"; fi
         if smaller "$st" "$start"; then start="$st"; fi
@@ -72,5 +67,5 @@ for run in "4 1000" "16 300" "32 -"; do
         results+=("RESULT sim-startup $startup_ms ms <= 5")
     fi
 done
-echo "(on core $core)"
+echo "(runs taken in turn on cores ${cores[*]})"
 printf '%s\n' "${results[@]}"

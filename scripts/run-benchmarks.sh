@@ -64,7 +64,7 @@ awk '
   # Four significant digits at most, never an exponent.
   function shown(v,   a) {
     a = v < 0 ? -v : v
-    if (a >= 1000) return sprintf("%.0f", v)
+    if (a >= 1000 || v == int(v)) return sprintf("%.0f", v)
     if (a >= 100) return sprintf("%.1f", v)
     if (a >= 10) return sprintf("%.2f", v)
     if (a >= 1) return sprintf("%.3f", v)
