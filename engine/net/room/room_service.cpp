@@ -144,7 +144,7 @@ void RoomService::dropPeer(Peer& p, NetError code, std::string_view text) {
     output.drop(id);
 }
 
-void RoomService::queuePose(Peer& to, const std::uint8_t* record, std::int64_t now) {
+void RoomService::queuePose(Peer& to, const std::uint8_t* record, std::int64_t now, int roundSize) {
     if (to.batchCount == 0) {
         beginPoseBatch(to.batch);
         to.batchSinceMs = now;
@@ -152,7 +152,9 @@ void RoomService::queuePose(Peer& to, const std::uint8_t* record, std::int64_t n
     }
     to.batch.insert(to.batch.end(), record, record + sizeof(PoseRecord));
     ++counters.relayed;
-    if (++to.batchCount == posesPerBatch) flushBatch(to);
+    // A full round (a pose from every other streaming member) has nothing more to wait for.
+    ++to.batchCount;
+    if (to.batchCount >= roundSize || to.batchCount == posesPerBatch) flushBatch(to);
 }
 
 void RoomService::flushBatch(Peer& p) {

@@ -87,7 +87,7 @@ private:
     void malformed(Peer& p);
     void dropPeer(Peer& p, NetError code, std::string_view text);
     void flushBatch(Peer& p);
-    void queuePose(Peer& to, const std::uint8_t* record, std::int64_t now);
+    void queuePose(Peer& to, const std::uint8_t* record, std::int64_t now, int roundSize);
     void log(std::string_view line) const;
     bool isMasterOnly(std::string_view method) const;
     std::string drawRoomName();
