@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <enet/time.h>
+
 #include <cstring>
 
 namespace kestrune::server {
@@ -15,6 +17,7 @@ using namespace engine::net;
 namespace {
 
 constexpr std::size_t peersPerHost = 4000;
+constexpr std::size_t maxSlots = 0xFFFF; // the slot plus one fits the low 16 bits of a peer id
 
 void setBuffer(int fd, int option, int forced, int bytes) {
     // The forced form passes the system's cap when we may; otherwise take what the cap allows.
@@ -31,6 +34,10 @@ EnetServer::~EnetServer() {
 }
 
 bool EnetServer::open(std::string& error) {
+    if (settings.maxPeers > maxSlots) {
+        error = "at most " + std::to_string(maxSlots) + " peers per server process";
+        return false;
+    }
     std::size_t count = (settings.maxPeers + peersPerHost - 1) / peersPerHost;
     if (count == 0) count = 1;
     ENetAddress address;
@@ -47,6 +54,8 @@ bool EnetServer::open(std::string& error) {
             return false;
         }
         hosts.push_back(h);
+        slotPeers.resize(slotPeers.size() + n, nullptr);
+        slotIds.resize(slotPeers.size(), 0);
         int fd = static_cast<int>(h->socket);
         int one = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -78,21 +87,40 @@ bool EnetServer::open(std::string& error) {
 void EnetServer::serviceOnce(std::int64_t nowMs) {
     ENetEvent ev;
     for (ENetHost* h : hosts) {
-        // Bounded, so that a flood on one socket cannot keep pose batches and time-outs waiting.
-        for (int n = 0; n < 4096 && enet_host_service(h, &ev, 0) > 0; ++n) handle(ev, nowMs);
+        // A service call scans every peer slot twice around taking in up to 256 datagrams; the events
+        // it queued are then taken without further scans. Another call only while more may wait: after
+        // a full 256, or a connect or disconnect, which ENet returns before reading the rest. Bounded,
+        // so that a flood on one socket cannot keep pose batches and time-outs waiting.
+        for (int round = 0; round < 16; ++round) {
+            enet_uint32 before = h->totalReceivedPackets;
+            bool again = false;
+            if (enet_host_service(h, &ev, 0) > 0) {
+                again = ev.type == ENET_EVENT_TYPE_CONNECT || ev.type == ENET_EVENT_TYPE_DISCONNECT;
+                handle(ev, nowMs);
+            }
+            while (enet_host_check_events(h, &ev) > 0) handle(ev, nowMs);
+            if (!again && h->totalReceivedPackets - before < 256) break;
+        }
     }
 }
 
 void EnetServer::handle(ENetEvent& ev, std::int64_t nowMs) {
     switch (ev.type) {
     case ENET_EVENT_TYPE_CONNECT: {
-        PeerId id = nextId++;
-        if (nextId == 0) nextId = 1;
+        std::size_t slot = 0;
+        for (ENetHost* h : hosts) {
+            if (ev.peer->host == h) break;
+            slot += h->peerCount;
+        }
+        slot += static_cast<std::size_t>(ev.peer - ev.peer->host->peers);
+        PeerId id = ((slotIds[slot] >> 16) + 1) << 16 | static_cast<PeerId>(slot + 1);
+        slotIds[slot] = id;
+        slotPeers[slot] = ev.peer;
+        ++connected;
         ev.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         // Never throttle the poses away: drops come from the network or from nowhere.
         enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
         enet_peer_timeout(ev.peer, 32, settings.peerTimeoutMs * 2 / 3, settings.peerTimeoutMs);
-        peers[id] = ev.peer;
         if (service) service->peerConnected(id);
         break;
     }
@@ -107,7 +135,10 @@ void EnetServer::handle(ENetEvent& ev, std::int64_t nowMs) {
     case ENET_EVENT_TYPE_DISCONNECT: {
         auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(ev.peer->data));
         ev.peer->data = nullptr;
-        if (id && peers.erase(id) && service) service->peerDisconnected(id, nowMs);
+        if (id && find(id)) {
+            forget(id);
+            if (service) service->peerDisconnected(id, nowMs);
+        }
         break;
     }
     default: break;
@@ -124,29 +155,47 @@ std::vector<int> EnetServer::descriptors() const {
     return fds;
 }
 
+ENetPeer* EnetServer::find(PeerId id) const {
+    std::size_t slot = (id & 0xFFFF) - 1;
+    return slot < slotIds.size() && slotIds[slot] == id ? slotPeers[slot] : nullptr;
+}
+
+void EnetServer::forget(PeerId id) {
+    std::size_t slot = (id & 0xFFFF) - 1;
+    slotPeers[slot] = nullptr; // the id stays, so that the next connection counts on from it
+    --connected;
+}
+
 void EnetServer::send(PeerId peer, Channel channel, std::span<const std::uint8_t> m) {
-    auto it = peers.find(peer);
-    if (it == peers.end()) return;
+    ENetPeer* to = find(peer);
+    if (!to) return;
+    // Poses carry no acknowledgement, so ENet would ping the peer every ping interval in a datagram
+    // of its own; a ping that falls due soon rides along with the pose batch instead.
+    if (channel == Channel::Pose && enet_list_empty(&to->sentReliableCommands) &&
+        enet_list_empty(&to->outgoingCommands) &&
+        ENET_TIME_DIFFERENCE(to->host->serviceTime, to->lastReceiveTime) >= to->pingInterval * 3 / 4)
+        enet_peer_ping(to);
     enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* packet = enet_packet_create(m.data(), m.size(), flags);
-    if (packet && enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0)
-        enet_packet_destroy(packet);
+    if (packet && enet_peer_send(to, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
 }
 
 void EnetServer::drop(PeerId peer) {
-    auto it = peers.find(peer);
-    if (it == peers.end()) return;
-    it->second->data = nullptr;
-    enet_peer_disconnect_later(it->second, 0);
-    peers.erase(it);
+    ENetPeer* to = find(peer);
+    if (!to) return;
+    to->data = nullptr;
+    enet_peer_disconnect_later(to, 0);
+    forget(peer);
 }
 
 void EnetServer::closeAll(int waitMs) {
-    for (auto& [id, peer] : peers) {
-        peer->data = nullptr;
-        enet_peer_disconnect(peer, 0);
+    for (std::size_t slot = 0; slot < slotPeers.size(); ++slot) {
+        if (ENetPeer* peer = slotPeers[slot]) {
+            peer->data = nullptr;
+            enet_peer_disconnect(peer, 0);
+            forget(slotIds[slot]);
+        }
     }
-    peers.clear();
     ENetEvent ev;
     for (int waited = 0; waited < waitMs; waited += 10) {
         bool any = false;
