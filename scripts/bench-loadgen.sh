@@ -9,7 +9,8 @@ target=${LOADGEN_TARGET_ROOMS:-1250}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 "$build/kestrune-loadgen" --rooms "$rooms" --seconds "${LOADGEN_SECONDS:-5}" --threads "${LOADGEN_THREADS:-8}" \
-    --server-core "${LOADGEN_SERVER_CORE:-0}" --first-core "${LOADGEN_FIRST_CORE:-1}" --nice "${LOADGEN_NICE:--10}" |
+    --server-core "${LOADGEN_SERVER_CORE:-0}" --first-core "${LOADGEN_FIRST_CORE:-1}" --nice "${LOADGEN_NICE:--10}" \
+    --port "${LOADGEN_PORT:-17777}" |
     tee "$out"
 status=${PIPESTATUS[0]}
 # 3 means some point did not hold (loss, or p99 over 50 ms): a measurement, not a failure of the bench.
