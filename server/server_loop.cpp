@@ -101,6 +101,7 @@ int runServer(const ServerSettings& settings) {
     std::int64_t nextHealthLog = nowMs() + settings.healthIntervalS * 1000;
     bool stopping = false;
     std::uint64_t receivedBefore = 0;
+    double passAverageMs = 0.0;
     while (!stopping) {
         std::int64_t now = nowMs();
         host.pass(now);
@@ -115,8 +116,13 @@ int runServer(const ServerSettings& settings) {
         // the loop sleeps until a datagram, a signal or the next pose batch wakes it.
         bool busy = rooms.stats().received != receivedBefore;
         receivedBefore = rooms.stats().received;
+        std::int64_t spent = nowMs() - now;
+        // Passes that take several times their pacing mean a backlog that only grows: the rooms shed
+        // packets and refuse newcomers until the passes are short again.
+        passAverageMs += (static_cast<double>(spent) - passAverageMs) * 0.05;
+        if (passAverageMs > 3.0 * settings.passMs) rooms.setCrowded(true);
+        else if (passAverageMs < 1.5 * settings.passMs) rooms.setCrowded(false);
         if (busy) {
-            std::int64_t spent = nowMs() - now;
             if (spent < settings.passMs) usleep(static_cast<useconds_t>((settings.passMs - spent) * 1000));
         } else {
             poll(fds.data(), fds.size(), static_cast<int>(rooms.msUntilDue(nowMs(), settings.idleWaitMs)));

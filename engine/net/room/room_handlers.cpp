@@ -90,7 +90,7 @@ void RoomService::onCreate(Peer& p, Bytes m, std::int64_t now) {
     if (p.room) return refuseOp(p, NetOp::CreateRoom, NetError::AlreadyInRoom, "Already in room " + p.room->name);
     if (!p.joins.take(now, config.joinsPerSecond, config.joinBurst))
         return refuseOp(p, NetOp::CreateRoom, NetError::RateLimited, "Too many room requests: wait a few seconds");
-    if (rooms.size() >= config.maxRooms)
+    if (rooms.size() >= config.maxRooms || crowded())
         return refuseOp(p, NetOp::CreateRoom, NetError::ServerFull, "Server full: no room for another room");
     std::string name(c.name);
     if (!name.empty() && !validRoomName(name))

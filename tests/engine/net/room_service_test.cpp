@@ -268,6 +268,47 @@ TEST_F(Rooms, PosesGoInOnePacketPerPeerOnceARoundIsInOrAfterTheBatchDelay) {
     EXPECT_EQ(got(3, MsgType::PoseBatch).size(), 1u);
 }
 
+TEST_F(Rooms, ACrowdedServerRefusesNewRoomsAndPacksTwoRoundsAPacketUntilItRecovers) {
+    threeInRoom();
+    for (PeerId p : {1u, 2u, 3u}) instantiate(p, p * 1000 + 1);
+    auto round = [&] {
+        now += 50;
+        for (PeerId p : {1u, 2u, 3u}) pose(p, p * 1000 + 1);
+    };
+    round();
+    service->tick(now + service->settings().poseBatchDelayMs);
+    clearSent();
+
+    service->setCrowded(true);
+    EXPECT_EQ(logLines.back(), "crowded: new rooms refused, poses two rounds a packet");
+    hello(4, "dan");
+    create(4, "r2");
+    EXPECT_EQ(lastError(4, MsgType::OpFailed), NetError::ServerFull);
+    join(4, "123456"); // the rooms it holds go on, newcomers to them included
+    EXPECT_EQ(got(4, MsgType::RoomJoined).size(), 1u);
+    round();
+    EXPECT_TRUE(got(1, MsgType::PoseBatch).empty());
+    round();
+    for (PeerId p : {1u, 2u, 3u}) {
+        auto batches = got(p, MsgType::PoseBatch);
+        ASSERT_EQ(batches.size(), 1u) << "peer " << p;
+        PoseBatchView v;
+        ASSERT_TRUE(decode(batches[0].bytes, v));
+        EXPECT_EQ(v.count(), 4u) << "peer " << p;
+    }
+
+    service->setCrowded(false);
+    EXPECT_EQ(logLines.back(), "no longer crowded");
+    clearSent();
+    round();
+    for (PeerId p : {1u, 2u, 3u}) EXPECT_EQ(got(p, MsgType::PoseBatch).size(), 1u) << "peer " << p;
+    create(4, "r2"); // peer 4 is in a room: the refusal is no longer for a full server
+    EXPECT_EQ(lastError(4, MsgType::OpFailed), NetError::AlreadyInRoom);
+    hello(5, "eve");
+    create(5, "r3");
+    EXPECT_EQ(got(5, MsgType::RoomJoined).size(), 1u);
+}
+
 TEST_F(Rooms, JoinAttemptsAreRateLimitedPerPeer) {
     hello(1, "ann");
     create(1, "r1");

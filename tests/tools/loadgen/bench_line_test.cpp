@@ -1,43 +1,21 @@
 // The loadgen bench line end to end: a real server and its load on loopback, and the RESULT lines it ends
 // with.
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
-namespace {
-
-struct BenchRun {
-    int code = -1;
-    std::string out;
-};
-
-BenchRun runBenchLine(const std::string& env) {
-    std::string cmd =
-        "cd " KESTRUNE_SOURCE_DIR " && " + env + " scripts/bench-loadgen.sh " KESTRUNE_BINARY_DIR " 2>&1";
-    BenchRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-} // namespace
+#include "../../cli/cli_run.hpp"
 
 TEST(LoadgenBenchLine, FourRoomsHoldAndEndInResultLinesForTheTable) {
     // Unpinned and at the default niceness: a test shares the machine; a port of its own per process.
     std::string port = std::to_string(20000 + getpid() % 20000);
-    BenchRun r = runBenchLine("LOADGEN_ROOMS=2,4 LOADGEN_TARGET_ROOMS=4 LOADGEN_SECONDS=1 LOADGEN_THREADS=2 "
-                              "LOADGEN_SERVER_CORE=-1 LOADGEN_FIRST_CORE=-1 LOADGEN_NICE=0 LOADGEN_PORT=" +
-                              port);
+    clitest::Result r = clitest::run(KESTRUNE_BINARY_DIR,
+                                     "LOADGEN_ROOMS=2,4 LOADGEN_TARGET_ROOMS=4 LOADGEN_SECONDS=1 LOADGEN_THREADS=2 "
+                                     "LOADGEN_SERVER_CORE=-1 LOADGEN_FIRST_CORE=-1 LOADGEN_NICE=0 LOADGEN_PORT=" +
+                                         port,
+                                     KESTRUNE_SOURCE_DIR "/scripts/bench-loadgen.sh");
     ASSERT_EQ(r.code, 0) << r.out;
     // Every pose of the window arrived, and no client was lost.
     EXPECT_TRUE(
