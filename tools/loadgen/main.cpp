@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     app.add_option("--server-arg", serverArgs, "a further argument for the started server (repeatable)");
     app.add_option("--port", s.port, "port of the started server")->capture_default_str();
     app.add_option("--external", external, "host:port of a running server instead of starting one (loopback only)");
+    app.add_option("--server-pid", serverPid, "process id of the running server, for its CPU");
     int niceness = 0;
     app.add_option("--nice", niceness,
                    "scheduling niceness of the load and the started server (below 0 needs root): on a shared "
