@@ -102,6 +102,7 @@ int runServer(const ServerSettings& settings) {
     bool stopping = false;
     std::uint64_t receivedBefore = 0;
     double passAverageMs = 0.0;
+    std::int64_t crowdedUntilMs = 0;
     while (!stopping) {
         std::int64_t now = nowMs();
         host.pass(now);
@@ -118,10 +119,12 @@ int runServer(const ServerSettings& settings) {
         receivedBefore = rooms.stats().received;
         std::int64_t spent = nowMs() - now;
         // Passes that take several times their pacing mean a backlog that only grows: the rooms shed
-        // packets and refuse newcomers until the passes are short again.
+        // packets and refuse newcomers until the passes have been short for a while (a few seconds, so
+        // that shedding and not shedding do not take turns).
         passAverageMs += (static_cast<double>(spent) - passAverageMs) * 0.05;
-        if (passAverageMs > 3.0 * settings.passMs) rooms.setCrowded(true);
-        else if (passAverageMs < 1.5 * settings.passMs) rooms.setCrowded(false);
+        double heavy = rooms.crowded() ? 2.0 : 4.0;
+        if (passAverageMs > heavy * settings.passMs) crowdedUntilMs = now + 2000;
+        rooms.setCrowded(now < crowdedUntilMs);
         if (busy) {
             if (spent < settings.passMs) usleep(static_cast<useconds_t>((settings.passMs - spent) * 1000));
         } else {
