@@ -25,6 +25,23 @@ void setBuffer(int fd, int option, int forced, int bytes) {
         setsockopt(fd, SOL_SOCKET, option, &bytes, sizeof bytes);
 }
 
+bool portIsFree(const ENetAddress& address, std::string& error) {
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true; // nothing to learn; the real sockets will say what is wrong
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_port = htons(address.port);
+    sin.sin_addr.s_addr = address.host;
+    bool free = bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) == 0;
+    if (!free) {
+        char ip[INET_ADDRSTRLEN] = "?";
+        inet_ntop(AF_INET, &sin.sin_addr, ip, sizeof ip);
+        error = std::string("cannot bind ") + ip + ":" + std::to_string(address.port) + ": " + std::strerror(errno);
+    }
+    close(fd);
+    return free;
+}
+
 } // namespace
 
 EnetServer::EnetServer(EnetServerSettings s) : settings(std::move(s)) {}
@@ -46,6 +63,9 @@ bool EnetServer::open(std::string& error) {
         return false;
     }
     address.port = settings.port;
+    // The sockets share their port through SO_REUSEPORT, which would as gladly let a second server on
+    // the same port take half of every client's datagrams: a plain socket finds the port taken first.
+    if (address.port != 0 && !portIsFree(address, error)) return false;
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t n = std::min(peersPerHost, settings.maxPeers - i * peersPerHost);
         ENetHost* h = enet_host_create(nullptr, n, channelCount, 0, 0);
