@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The room server under load on loopback: rooms vs p99 latency, loss and the server's CPU on one core.
-# The server runs on core LOADGEN_SERVER_CORE, the load's threads on the cores after LOADGEN_FIRST_CORE;
+# The server runs on core LOADGEN_SERVER_CORE (2: off core 0, which takes the most cross-core interrupts),
+# the load's threads on the cores from LOADGEN_FIRST_CORE (3);
 # LOADGEN_NICE (default -10, needs root) keeps the neighbours' jobs off those cores while it measures.
 set -uo pipefail
 build=${1:-build}
@@ -9,7 +10,7 @@ target=${LOADGEN_TARGET_ROOMS:-1250}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 "$build/kestrune-loadgen" --rooms "$rooms" --seconds "${LOADGEN_SECONDS:-5}" --threads "${LOADGEN_THREADS:-8}" \
-    --server-core "${LOADGEN_SERVER_CORE:-0}" --first-core "${LOADGEN_FIRST_CORE:-1}" --nice "${LOADGEN_NICE:--10}" \
+    --server-core "${LOADGEN_SERVER_CORE:-2}" --first-core "${LOADGEN_FIRST_CORE:-3}" --nice "${LOADGEN_NICE:--10}" \
     --port "${LOADGEN_PORT:-17777}" |
     tee "$out"
 status=${PIPESTATUS[0]}
