@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The room server under load on loopback: rooms vs p99 latency, loss and the server's CPU on one core.
+# The server runs on core LOADGEN_SERVER_CORE (2: off core 0, which takes the most cross-core interrupts),
+# the load's threads on the cores from LOADGEN_FIRST_CORE (3);
+# LOADGEN_NICE (default -10, needs root) keeps the neighbours' jobs off those cores while it measures.
 set -uo pipefail
 build=${1:-build}
 rooms=${LOADGEN_ROOMS:-250,500,750,1000,1250,1500}
 target=${LOADGEN_TARGET_ROOMS:-1250}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$build/kestrune-loadgen" --rooms "$rooms" --seconds "${LOADGEN_SECONDS:-5}" --threads "${LOADGEN_THREADS:-4}" |
+"$build/kestrune-loadgen" --rooms "$rooms" --seconds "${LOADGEN_SECONDS:-5}" --threads "${LOADGEN_THREADS:-8}" \
+    --server-core "${LOADGEN_SERVER_CORE:-2}" --first-core "${LOADGEN_FIRST_CORE:-3}" --nice "${LOADGEN_NICE:--10}" \
+    --port "${LOADGEN_PORT:-17777}" |
     tee "$out"
 status=${PIPESTATUS[0]}
 # 3 means some point did not hold (loss, or p99 over 50 ms): a measurement, not a failure of the bench.
