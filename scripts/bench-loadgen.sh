@@ -25,7 +25,7 @@ awk -v target="$target" '
     }
     /^rooms=/ {
         r = field("rooms"); loss = field("loss"); sub("%", "", loss)
-        # Points past the target room count are the curve's tail: measured, with no target of their own.
+        # Points past the target room count are the tail of the curve: measured, with no target of their own.
         printf "RESULT loadgen-%s-rooms-p99 %s ms %s\n", r, field("p99_ms"), (r + 0 <= target + 0) ? "<= 50" : "- -"
         if (r == target) {
             printf "RESULT loadgen-%s-rooms-loss %s %% <= 0\n", r, loss
