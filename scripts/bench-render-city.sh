@@ -13,7 +13,7 @@ export KESTRUNE_PARKED_CARS=7 # plus the player's car: 8
 
 results=()
 for threads in $(render_thread_counts); do
-  render_run bench-render-city "$bin" 11 "$frames" "$threads"
+  render_run bench-render-city "$bin" "$threads" --scene 11 --frames "$frames"
   town=$(grep -o 'town: .*' <<<"$run_log" | tail -n 1 || true)
   parked=$(sed -nE 's/.* ([0-9]+) parked cars.*/\1/p' <<<"$town")
   echo "scene 11 (LowPolyCity), $frames frames at 1280x720, llvmpipe threads $threads"

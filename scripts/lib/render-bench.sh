@@ -1,14 +1,14 @@
 # Shared by the render benchmarks (sourced, not run): one windowed run of a scene at 1280x720 on Mesa's
 # llvmpipe under Xvfb, and the RESULT line the benchmark table is built from.
 
-# render_run NAME BIN SCENE FRAMES THREADS: runs the scene for FRAMES frames with THREADS rasteriser
-# threads. Sets run_out (the console), run_log (the run's log file) and the figures of its fps line:
+# render_run NAME BIN THREADS ARGS...: runs the game with THREADS rasteriser threads and ARGS (the scene,
+# the length of the run) at 1280x720 with the fps report. Sets run_out (the console), run_log (the run's log file) and the figures of its fps line:
 # run_fps, run_triangles, run_shadow, run_calls. Returns non-zero, saying why on stderr, when the run fails.
 render_run() {
-  local name=$1 bin=$2 scene=$3 frames=$4 threads=$5 work code line
+  local name=$1 bin=$2 threads=$3 work code line
+  shift 3
   work=$(mktemp -d)
-  local args=(--scene "$scene" --frames "$frames" --report-fps --no-vsync --width 1280 --height 720
-              --profile "$work/profile.db")
+  local args=("$@" --report-fps --no-vsync --width 1280 --height 720 --profile "$work/profile.db")
   set +e
   if command -v xvfb-run >/dev/null; then
     run_out=$(LP_NUM_THREADS=$threads xvfb-run -a -s "-screen 0 1280x720x24" "$bin" "${args[@]}" 2>&1)
