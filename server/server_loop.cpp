@@ -10,8 +10,8 @@
 #include <memory>
 #include <spdlog/spdlog.h>
 
-#include "engine/net/enet/enet_pool.hpp"
 #include "server/health.hpp"
+#include "server/host/room_host.hpp"
 #include "server/redis_directory.hpp"
 
 namespace kestrune::server {
@@ -52,21 +52,17 @@ bool splitAddress(const std::string& a, std::string& host, std::uint16_t& port) 
 } // namespace
 
 int runServer(const ServerSettings& settings) {
-    if (!initialiseEnetWithPool()) {
-        spdlog::error("cannot initialise ENet");
-        return 1;
-    }
     int stopFd = blockStopSignals();
-    EnetServer net(settings.net);
+    RoomHost host(settings.net);
     std::string error;
-    if (!net.open(error)) {
+    if (!host.open(error)) {
         spdlog::error("{}", error);
         return 1;
     }
     std::string self = settings.publicAddress;
     if (self.empty())
         self = (settings.net.bind == "0.0.0.0" ? std::string("127.0.0.1") : settings.net.bind) + ":" +
-               std::to_string(net.boundPort());
+               std::to_string(host.port());
 
     std::unique_ptr<RoomDirectory> directory;
     if (settings.redis.empty()) {
@@ -92,14 +88,14 @@ int runServer(const ServerSettings& settings) {
         spdlog::error("{}", error);
         return 1;
     }
-    RoomService rooms(settings.rooms, net, *directory, [](std::string_view line) { spdlog::info("{}", line); });
-    net.attach(rooms);
+    host.serve(settings.rooms, *directory, [](std::string_view line) { spdlog::info("{}", line); });
+    RoomService& rooms = *host.rooms();
     spdlog::info("kestrune-server listening on {}:{} as {} (protocol {}, max rooms {}, directory {})",
-                 settings.net.bind, net.boundPort(), self, protocolVersion, settings.rooms.maxRooms,
+                 settings.net.bind, host.port(), self, protocolVersion, settings.rooms.maxRooms,
                  settings.redis.empty() ? std::string("in-process") : "redis " + settings.redis);
 
     std::vector<pollfd> fds;
-    for (int fd : net.descriptors()) fds.push_back({fd, POLLIN, 0});
+    for (int fd : host.net().descriptors()) fds.push_back({fd, POLLIN, 0});
     fds.push_back({stopFd, POLLIN, 0});
     if (health.descriptor() >= 0) fds.push_back({health.descriptor(), POLLIN, 0});
     std::int64_t nextHealthLog = nowMs() + settings.healthIntervalS * 1000;
@@ -107,9 +103,7 @@ int runServer(const ServerSettings& settings) {
     std::uint64_t receivedBefore = 0;
     while (!stopping) {
         std::int64_t now = nowMs();
-        net.serviceOnce(now);
-        rooms.tick(now);
-        net.flush();
+        host.pass(now);
         health.update(rooms.stats(), now);
         health.serve();
         if (settings.healthIntervalS > 0 && now >= nextHealthLog) {
@@ -133,7 +127,7 @@ int runServer(const ServerSettings& settings) {
             stopping = true;
         }
     }
-    net.closeAll(500);
+    host.close(500);
     spdlog::info("kestrune-server stopped: {} rooms, {} peers at the end", rooms.stats().rooms, rooms.stats().peers);
     if (stopFd >= 0) close(stopFd);
     return 0;

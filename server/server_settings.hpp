@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/net/room/room_settings.hpp"
-#include "server/enet_server.hpp"
+#include "server/host/enet_server.hpp"
 
 namespace kestrune::server {
 

@@ -110,7 +110,7 @@ Town buildTown(Scene& s) {
     // Eight cars, each a body, cabin, four wheels and two brake lights, as the game builds them.
     auto body = share(makeBox({1.8f, 0.6f, 4.2f}));
     auto cabin = share(makeWedge({1.6f, 0.6f, 2.2f}, glm::vec4(1), 0.3f));
-    auto wheel = share(makeCylinder(0.36f, 0.28f, 12, glm::vec4(1), Axis::X));
+    auto wheel = share(makeCylinder(0.36f, 0.28f, 12, glm::vec4(1), MeshAxis::X));
     auto light = share(makeBox({0.4f, 0.15f, 0.05f}));
     auto tyre = paint({0.1f, 0.1f, 0.1f, 1});
     auto glass = paint({0.3f, 0.4f, 0.5f, 1});

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/app/displays.hpp"
@@ -173,10 +174,18 @@ int Application::runHeadless() {
     if (!openFirstScene()) code = 2;
     FrameReport report(reportCapacity());
     using Clock = std::chrono::steady_clock;
+    const auto begun = Clock::now();
+    double gameSeconds = 0.0;
     while (code == 0 && beforeFrame(code)) {
         const auto before = Clock::now();
         rt->frame(opts.frameDt);
         report.add(std::chrono::duration<double>(Clock::now() - before).count());
+        // Paced, a frame waits until the wall clock has caught up with the game's, so that games on
+        // other machines (which live in real time) see this one move at the speed its clock says.
+        gameSeconds += opts.frameDt;
+        if (opts.pace > 0.0)
+            std::this_thread::sleep_until(begun + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(gameSeconds / opts.pace)));
     }
     if (code == 0) reportFrames(report);
     stopSystems();

@@ -31,6 +31,10 @@ ParseResult parseOptions(int argc, char** argv) {
     app.add_option("--profile", o.profilePath, "profile database to use instead of the user's");
     app.add_option("--frame-dt", o.frameDt, "headless frame time in seconds (default 1/60)")
         ->check(finiteNumber(1e-4, 1.0, false, "a number of seconds"));
+    app.add_option("--pace", o.pace,
+                   "headless: keep the game clock at this many times the wall clock (1: real time), as "
+                   "online play with other games needs; default as fast as the frames go")
+        ->check(finiteNumber(0.01, 1000.0, false, "a speed-up"));
     app.add_option("--screenshot", o.screenshot, "write the last frame as PNG to this file");
     app.add_option("--width", o.width, "window width")->check(wholeNumber(160, 8192, "a size in pixels"));
     app.add_option("--height", o.height, "window height")->check(wholeNumber(120, 8192, "a size in pixels"));
@@ -63,7 +67,7 @@ ParseResult parseOptions(int argc, char** argv) {
         return result;
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: kestrune [--headless] [--scene N] [--frames N | --seconds S] [--seed N] "
-                     "[--profile PATH] [--frame-dt S] [--screenshot FILE] [--width W] [--height H] "
+                     "[--profile PATH] [--frame-dt S] [--pace X] [--screenshot FILE] [--width W] [--height H] "
                      "[--fullscreen] [--no-vsync] [--report-fps] [--content DIR] [--script FILE] | profile "
                      "... | sim ...\n"
                   << "error: " << e.what() << "\n";

@@ -18,6 +18,7 @@ struct Options {
     bool seedGiven = false;
     std::string profilePath; // empty: the user's data folder
     float frameDt = 1.0f / 60.0f;
+    double pace = 0.0; // headless: game seconds per wall-clock second; 0 runs frames as fast as they go
     std::string screenshot;
     std::string contentDir; // --content: the content folder to use instead of the one found
     std::string script;     // --script: a player script to play, then quit

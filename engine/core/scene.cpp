@@ -51,10 +51,14 @@ void Scene::collectSubtree(Object& o, std::vector<Object*>& out) {
 
 void Scene::flushDestroys() {
     if (!destroyQueue.empty()) {
-        std::vector<Object*> doomed;
-        for (Object* root : destroyQueue) collectSubtree(*root, doomed);
-        destroyQueue.clear();
-        destroyNow(doomed);
+        // A destroy hook may destroy further objects (a car its name tag): they go in this flush too, with
+        // their own hooks, before any of them is freed.
+        while (!destroyQueue.empty()) {
+            std::vector<Object*> doomed;
+            for (Object* root : destroyQueue) collectSubtree(*root, doomed);
+            destroyQueue.clear();
+            destroyNow(doomed);
+        }
         objectList.erase(std::remove_if(objectList.begin(), objectList.end(),
                                         [](const std::unique_ptr<Object>& o) { return o->destroyPending; }),
                          objectList.end());

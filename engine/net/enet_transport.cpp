@@ -2,7 +2,11 @@
 #include "engine/net/enet_transport.hpp"
 
 #include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 
 #include "engine/net/enet/enet_pool.hpp"
@@ -51,13 +55,54 @@ bool EnetTransport::open(std::string_view address, std::string& error) {
         return false;
     }
     enet_peer_timeout(peer, 32, settings.timeoutMs * 2 / 3, settings.timeoutMs);
+    probe = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe >= 0) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(addr.port);
+        to.sin_addr.s_addr = addr.host; // ENet keeps it in network order
+        const std::uint8_t nothing = 0; // shorter than any ENet header: a server drops it unread
+        if (connect(probe, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+            ::send(probe, &nothing, 1, 0) != 1)
+            closeProbe();
+    }
     return true;
+}
+
+void EnetTransport::closeProbe() {
+    if (probe >= 0) ::close(probe);
+    probe = -1;
+}
+
+bool EnetTransport::probeRefused() {
+    if (probe < 0) return false;
+    std::uint8_t b;
+    if (recv(probe, &b, 1, 0) >= 0 || errno != ECONNREFUSED) return false;
+    return true;
+}
+
+void EnetTransport::closeGracefully(std::uint32_t waitMs) {
+    releasePacket();
+    if (peer && peer->state == ENET_PEER_STATE_CONNECTED) {
+        // A goodbye queued behind the last messages: the server hears them all, then the goodbye.
+        enet_peer_disconnect_later(peer, 0);
+        ENetEvent ev;
+        for (std::uint32_t waited = 0; peer && waited < waitMs; waited += 10)
+            if (enet_host_service(host, &ev, 10) > 0) {
+                if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+                if (ev.type == ENET_EVENT_TYPE_DISCONNECT) peer = nullptr;
+            }
+    }
+    close();
 }
 
 void EnetTransport::close() {
     releasePacket();
+    closeProbe();
     if (peer) {
-        // A goodbye that is never acknowledged is fine: the server's time-out covers it.
+        // What was queued goes out with the goodbye; a goodbye never acknowledged is fine: the server's
+        // time-out covers it.
+        if (host) enet_host_flush(host);
         enet_peer_disconnect_now(peer, 0);
         peer = nullptr;
     }
@@ -88,12 +133,18 @@ void EnetTransport::releasePacket() {
 bool EnetTransport::poll(Event& event) {
     releasePacket();
     if (!host) return false;
+    if (probeRefused()) {
+        close();
+        event = {EventKind::Refused, Channel::Reliable, {}};
+        return true;
+    }
     ENetEvent ev;
     while (enet_host_service(host, &ev, 0) > 0) {
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
             // Only once connected: a throttle command sent while connecting upsets the handshake.
             enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+            closeProbe();
             event = {EventKind::Connected, Channel::Reliable, {}};
             return true;
         case ENET_EVENT_TYPE_DISCONNECT:

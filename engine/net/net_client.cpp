@@ -27,6 +27,8 @@ NetClient::NetClient(NetClientSettings settings, TransportFactory transports)
 }
 
 NetClient::~NetClient() {
+    // The end of the run: the last calls (a finish, a leave) still reach the room.
+    if (link) link->closeGracefully(300);
     closeLink();
     for (auto& [id, view] : views) view->detachClient();
 }
@@ -129,6 +131,22 @@ void NetClient::onLinkDown() {
         break;
     case ClientState::Reconnecting: nextAttemptMs = nowMs() + config.reconnectIntervalMs; break;
     case ClientState::Disconnected: break;
+    }
+}
+
+// Nothing listens at the address: the server is not running, so waiting for it is pointless, and a
+// seat it held died with it.
+void NetClient::onLinkRefused() {
+    closeLink();
+    switch (clientState) {
+    case ClientState::Connecting:
+        fail(DisconnectCause::ServerUnreachable, "no room server runs at " + address);
+        break;
+    case ClientState::Reconnecting:
+        fail(DisconnectCause::SeatLost, "the room server at " + address + " has stopped; room " + room.name +
+                                            " is gone");
+        break;
+    default: onLinkDown(); break;
     }
 }
 
@@ -333,6 +351,7 @@ void NetClient::poll() {
     while (link && awaitingScene < 0 && link->poll(ev)) {
         if (ev.kind == NetTransport::EventKind::Connected) onLinkUp();
         else if (ev.kind == NetTransport::EventKind::Disconnected) onLinkDown();
+        else if (ev.kind == NetTransport::EventKind::Refused) onLinkRefused();
         else if (handle(ev.data, ev.channel) == After::Pause) break;
     }
     checkTimers(now);

@@ -53,6 +53,7 @@ public:
     void setGameVersion(std::string version) { gameVersionText = std::move(version); }
     const std::string& gameVersion() const { return gameVersionText; }
     void setServerAddress(std::string address) { config.serverAddress = std::move(address); }
+    const std::string& serverAddress() const { return config.serverAddress; }
     // Connects to the address of the settings; false (and a log line) when already connected or connecting.
     bool connectUsingSettings();
     void disconnect();
@@ -107,6 +108,8 @@ public:
     // For NetworkView.
     void adoptView(NetworkView& view);
     void forgetView(NetworkView& view);
+    // A view's object went without destroy(): an owned copy that a scene change took goes for the room too.
+    void viewGone(NetworkView& view);
     NetworkView* findView(std::uint32_t viewId) const;
 
 private:
@@ -127,6 +130,7 @@ private:
     void closeLink();
     void onLinkUp();
     void onLinkDown();
+    void onLinkRefused();
     void checkTimers(std::int64_t nowMs);
     void fail(DisconnectCause cause, std::string_view text);
     void resetRoom();

@@ -37,6 +37,15 @@ void NetClient::forgetView(NetworkView& view) {
     if (it != views.end() && it->second == &view) views.erase(it);
 }
 
+void NetClient::viewGone(NetworkView& view) {
+    auto it = views.find(view.viewId);
+    if (it == views.end() || it->second != &view) return; // destroyed through the client: already told
+    views.erase(it);
+    if (view.isSceneView() || view.ownerActor == 0 || view.ownerActor != actor || !seated()) return;
+    write(out, MsgType::Destroy, ViewMsg{view.viewId});
+    sendOrKeep();
+}
+
 NetworkView* NetClient::build(const PendingCopy& copy) {
     if (!factory || !rt || !rt->activeScene()) return nullptr;
     pending = &copy;
@@ -158,8 +167,11 @@ void NetClient::applyPoses(std::int64_t now) {
     glm::quat q;
     for (auto& [id, view] : views) {
         if (view->isSceneView() || view->isMine() || view->poses().empty() || !view->streamPose) continue;
-        if (view->poses().sample(now, config.interpolationDelayS, config.extrapolationLimitS, p, q))
-            view->object().transform.setPositionAndRotation(p, q);
+        std::int64_t standsFor = 0;
+        if (view->poses().sample(now, config.interpolationDelayS, config.extrapolationLimitS, p, q, &standsFor)) {
+            view->poseObject().transform.setPositionAndRotation(p, q);
+            view->setShownPoseTime(standsFor);
+        }
     }
 }
 
@@ -173,8 +185,9 @@ void NetClient::sendPoses() {
             continue;
         NetworkView::StreamState& st = view->stream();
         if (now - st.lastSentUs < interval) continue;
-        glm::vec3 pos = view->object().transform.position();
-        glm::quat rot = view->object().transform.rotation();
+        const engine::Transform& source = view->poseObject().transform;
+        glm::vec3 pos = source.position();
+        glm::quat rot = source.rotation();
         glm::vec3 vel(0.0f);
         if (st.hasLast && now > st.lastSentUs)
             vel = (pos - st.lastPosition) / (static_cast<float>(now - st.lastSentUs) * 1e-6f);

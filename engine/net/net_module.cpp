@@ -5,10 +5,10 @@
 
 namespace engine::net {
 
-NetModule::NetModule(engine::Runtime& runtime, NetClientSettings settings) : rt(runtime) {
+NetModule::NetModule(engine::Runtime& runtime, NetClientSettings settings, RoomServiceSettings rooms) : rt(runtime) {
     NetClient::TransportFactory transports;
     if (settings.serverAddress == localServiceAddress) {
-        local = std::make_unique<LocalService>();
+        local = std::make_unique<LocalService>(std::move(rooms));
         transports = [svc = local.get()] { return svc->makeTransport(); };
     } else {
         transports = [] { return std::make_unique<EnetTransport>(); };

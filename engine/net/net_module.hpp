@@ -15,7 +15,8 @@ inline constexpr std::string_view localServiceAddress = "local";
 
 class NetModule {
 public:
-    NetModule(engine::Runtime& runtime, NetClientSettings settings);
+    // `rooms` are the settings of the in-process service, when the address chooses it.
+    NetModule(engine::Runtime& runtime, NetClientSettings settings, RoomServiceSettings rooms = {});
     ~NetModule();
     NetModule(const NetModule&) = delete;
     NetModule& operator=(const NetModule&) = delete;

@@ -51,7 +51,7 @@ enum class DisconnectCause {
     ClientRequest,       // disconnect() was called
     ServerUnreachable,   // no answer to the connection attempt in time
     ConnectionLost,      // the link dropped and did not come back within the reconnection window
-    SeatLost,            // back on line, but the server no longer holds the seat (expired, or restarted)
+    SeatLost,            // the server no longer holds the seat (expired, restarted, or it stopped running)
     RefusedByServer,     // another protocol version, or dropped for breaking the limits
 };
 std::string_view causeName(DisconnectCause cause);

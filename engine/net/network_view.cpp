@@ -54,7 +54,7 @@ void NetworkView::awake() {
 }
 
 void NetworkView::onDestroy() {
-    if (client) client->forgetView(*this);
+    if (client) client->viewGone(*this);
     client = nullptr;
 }
 

@@ -35,6 +35,9 @@ public:
     NetValues instantiationData;
     std::uint8_t group = 0;
     bool streamPose = true; // an owned copy sends its pose; other clients' copies follow it
+    // The object whose pose streams, when not the view's own: a car's body, which its physics moves under
+    // a root that stays put. Other clients set that object's pose.
+    engine::Object* poseSource = nullptr;
 
     bool isSceneView() const { return viewId != 0 && viewId < firstActorViewId; }
     // Owned by this client; a scene view counts as the master client's.
@@ -54,6 +57,11 @@ public:
     // For the client.
     bool dispatch(std::string_view method, const RpcInfo& info, const NetValues& args);
     PoseInterpolator& poses() { return interpolator; }
+    engine::Object& poseObject() const { return poseSource ? *poseSource : object(); }
+    // On another client's copy: the moment of the owner's clock (its low 32 bits of microseconds,
+    // unwrapped) that the pose shown now stands for; 0 before the first.
+    std::int64_t shownPoseTime() const { return shownAtSenderUs; }
+    void setShownPoseTime(std::int64_t senderUs) { shownAtSenderUs = senderUs; }
     NetClient* netClient() const { return client; }
     struct StreamState {
         std::int64_t lastSentUs = 0;
@@ -68,6 +76,7 @@ private:
     std::vector<std::pair<std::string, RpcHandler>> handlers;
     PoseInterpolator interpolator;
     StreamState sent;
+    std::int64_t shownAtSenderUs = 0;
 };
 
 } // namespace engine::net

@@ -31,18 +31,21 @@ void PoseInterpolator::push(const PoseRecord& pose, std::int64_t localUs) {
 }
 
 bool PoseInterpolator::sample(std::int64_t localUs, float delayS, float extrapolateS, glm::vec3& position,
-                              glm::quat& rotation) const {
+                              glm::quat& rotation, std::int64_t* standsFor) const {
     if (count == 0) return false;
     std::int64_t t = localUs - static_cast<std::int64_t>(delayS * 1e6f) - offsetUs;
     const Sample& oldest = at(0);
     const Sample& newest = at(count - 1);
+    if (standsFor) *standsFor = t;
     if (t <= oldest.senderUs) {
         position = oldest.position;
         rotation = oldest.rotation;
+        if (standsFor) *standsFor = oldest.senderUs;
         return true;
     }
     if (t >= newest.senderUs) {
         float ahead = std::min(static_cast<float>(t - newest.senderUs) * 1e-6f, extrapolateS);
+        if (standsFor) *standsFor = newest.senderUs + static_cast<std::int64_t>(ahead * 1e6f);
         position = newest.position + newest.velocity * ahead;
         rotation = newest.rotation;
         return true;

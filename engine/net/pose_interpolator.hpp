@@ -24,7 +24,9 @@ public:
     bool empty() const { return count == 0; }
     // The pose at local time `localUs` seen `delayS` late; past the newest it runs on with the
     // velocity for at most `extrapolateS`.
-    bool sample(std::int64_t localUs, float delayS, float extrapolateS, glm::vec3& position, glm::quat& rotation) const;
+    // `standsFor`, when given, gets the sender's time the pose stands for (extrapolated ones included).
+    bool sample(std::int64_t localUs, float delayS, float extrapolateS, glm::vec3& position, glm::quat& rotation,
+                std::int64_t* standsFor = nullptr) const;
     void clear() { count = 0; }
 
 private:

@@ -36,20 +36,20 @@ void addSmoothQuad(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, s
     addFacing(m, a, c, d, out);
 }
 
-glm::mat4 axisFromY(Axis axis) {
+glm::mat4 axisFromY(MeshAxis axis) {
     switch (axis) {
-    case Axis::X:
+    case MeshAxis::X:
         return glm::rotate(glm::mat4(1.0f), -Pi / 2, glm::vec3(0, 0, 1));
-    case Axis::Z:
+    case MeshAxis::Z:
         return glm::rotate(glm::mat4(1.0f), Pi / 2, glm::vec3(1, 0, 0));
-    case Axis::Y:
+    case MeshAxis::Y:
         break;
     }
     return glm::mat4(1.0f);
 }
 
-Mesh alongAxis(Mesh built, Axis axis) {
-    if (axis == Axis::Y) {
+Mesh alongAxis(Mesh built, MeshAxis axis) {
+    if (axis == MeshAxis::Y) {
         built.markChanged();
         return built;
     }
@@ -112,7 +112,7 @@ Mesh makeWedge(const glm::vec3& size, const glm::vec4& colour, float frontHeight
     return m;
 }
 
-Mesh makeCylinder(float radius, float length, int segments, const glm::vec4& colour, Axis axis) {
+Mesh makeCylinder(float radius, float length, int segments, const glm::vec4& colour, MeshAxis axis) {
     segments = std::max(segments, 3);
     Mesh m;
     const float hy = length * 0.5f;
@@ -142,7 +142,7 @@ Mesh makeCylinder(float radius, float length, int segments, const glm::vec4& col
     return alongAxis(std::move(m), axis);
 }
 
-Mesh makeCapsule(float radius, float height, int segments, int rings, const glm::vec4& colour, Axis axis) {
+Mesh makeCapsule(float radius, float height, int segments, int rings, const glm::vec4& colour, MeshAxis axis) {
     segments = std::max(segments, 3);
     rings = std::max(rings, 1);
     const float straight = std::max(0.0f, height * 0.5f - radius);

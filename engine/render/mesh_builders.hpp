@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class Axis { X, Y, Z };
+// The axis a round shape is built along; apart from the input's virtual axes, which share the namespace.
+enum class MeshAxis { X, Y, Z };
 
 // A box of this size centred on the origin, flat-shaded (four vertices per face).
 Mesh makeBox(const glm::vec3& size, const glm::vec4& colour = glm::vec4(1.0f));
@@ -20,11 +21,11 @@ Mesh makeWedge(const glm::vec3& size, const glm::vec4& colour = glm::vec4(1.0f),
 
 // A cylinder centred on the origin along an axis (X for wheels): smooth sides, flat caps.
 Mesh makeCylinder(float radius, float length, int segments = 16, const glm::vec4& colour = glm::vec4(1.0f),
-                  Axis axis = Axis::Y);
+                  MeshAxis axis = MeshAxis::Y);
 
 // A capsule centred on the origin along an axis; height is the whole length, caps included.
 Mesh makeCapsule(float radius, float height, int segments = 12, int rings = 4,
-                 const glm::vec4& colour = glm::vec4(1.0f), Axis axis = Axis::Y);
+                 const glm::vec4& colour = glm::vec4(1.0f), MeshAxis axis = MeshAxis::Y);
 
 // A flat rectangle in the XZ plane facing +Y, centred on the origin, split into cells per side.
 Mesh makePlane(float sizeX, float sizeZ, const glm::vec4& colour = glm::vec4(1.0f), int cells = 1);

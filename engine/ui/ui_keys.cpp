@@ -54,6 +54,12 @@ void UiSystem::moveFocus(bool backwards) {
     }
 }
 
+bool UiSystem::inMenu(const Selectable& s) const {
+    for (const Node& n : nodes)
+        if (n.object == &s.object()) return n.menu;
+    return false;
+}
+
 bool UiSystem::moveFocusToward(glm::vec2 direction) {
     Selectable* best = nullptr;
     const Node* from = nullptr;
@@ -154,6 +160,9 @@ void UiSystem::routeKeys(Input& input) {
     if (!field) {
         for (Key k : {Key::Enter, Key::Space})
             if (input.keyDown(k)) {
+                // Off a menu Space is a driving key (the handbrake): a HUD button the pointer or Tab
+                // focused is pressed by Enter only, and the game still gets its Space.
+                if (k == Key::Space && !inMenu(*focused)) continue;
                 taken[static_cast<std::size_t>(k)] = true;
                 focused->submit();
                 return;

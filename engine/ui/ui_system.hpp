@@ -105,6 +105,7 @@ private:
                       bool blocks, bool root);
     UiBehaviour* raycastNodes(glm::vec2 pixels, bool* blocked) const;
     int firstNodeInSight() const;
+    bool inMenu(const Selectable& s) const; // under a key-navigated canvas, as of the last layout
     void fillDrawList();
     void routePointers(Input& input);
     void routeKeys(Input& input);

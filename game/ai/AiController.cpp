@@ -73,12 +73,16 @@ void AiController::takeOverHere() {
     if (!ds || !ds->rb || !tracker) return;
     const engine::Transform& body = ds->rb->object().transform;
     tracker->transform.setPositionAndRotation(body.position(), body.rotation());
-    if (!circuit || circuit->waypoints.empty()) return;
+    if (circuit && !circuit->waypoints.empty()) currentTrackerWp = waypointAheadOf(body);
+    lastTimeMoving = static_cast<float>(time().time);
+}
+
+std::int32_t AiController::waypointAheadOf(const engine::Transform& at) const {
     // The nearest waypoint that lies ahead of the nose; the nearest of all when none does.
     float best = 1e30f, bestAny = 1e30f;
     std::int32_t ahead = -1, any = 0;
     for (std::size_t i = 0; i < circuit->waypoints.size(); ++i) {
-        const glm::vec3 local = body.inverseTransformPoint(circuit->waypoints[i]->transform.position());
+        const glm::vec3 local = at.inverseTransformPoint(circuit->waypoints[i]->transform.position());
         const float d = glm::length(local);
         if (d < bestAny) {
             bestAny = d;
@@ -89,8 +93,7 @@ void AiController::takeOverHere() {
             ahead = static_cast<std::int32_t>(i);
         }
     }
-    currentTrackerWp = ahead >= 0 ? ahead : any;
-    lastTimeMoving = static_cast<float>(time().time);
+    return ahead >= 0 ? ahead : any;
 }
 
 AiInputs AiController::inputsFor(float angle, float ratio) const {
@@ -111,6 +114,10 @@ void AiController::putBackAt(const engine::Object& checkpoint, engine::Object& b
     const glm::quat r = checkpoint.transform.rotation();
     body.transform.setPositionAndRotation(p + glm::vec3(0.0f, kRespawnLift, 0.0f), r);
     tracker->transform.setPositionAndRotation(p, r);
+    // The tracker heads on from the checkpoint, not for the waypoint it was after when the car got stuck:
+    // from a checkpoint far behind that one it would cut across the infield into a wall, and the car
+    // would be put back there again and again.
+    if (circuit && !circuit->waypoints.empty()) currentTrackerWp = waypointAheadOf(body.transform);
 }
 
 void AiController::update() {

@@ -51,6 +51,8 @@ public:
 
 private:
     void putBackAt(const engine::Object& checkpoint, engine::Object& body);
+    // Needs a circuit with waypoints.
+    std::int32_t waypointAheadOf(const engine::Transform& at) const;
     avoidDetector* avoid = nullptr; // the car body's, fetched with cpm
 };
 

@@ -56,7 +56,9 @@ void checkpointManager::onTriggerEnter(const engine::Contact& contact) {
     if (!counts || !parseCheckpointNumber(trigger->name, n) || n != nextCheckPoint) return;
     lastCp = trigger;
     checkPoint = n;
-    timeEntered = static_cast<float>(time().time);
+    // Online the race clock, from the end of this client's countdown: the figure every client ranks by.
+    const raceMonitor* monitor = isOnline(gameMode(runtime())) ? scene().findObjectOfType<raceMonitor>() : nullptr;
+    timeEntered = monitor ? monitor->raceTime() : static_cast<float>(time().time);
     if (n == 0) ++lap;
     nextCheckPoint = nextCheckPoint + 1 < checkPointCount ? nextCheckPoint + 1 : 0;
 }

@@ -31,6 +31,11 @@ void nameUIController::start() {
     carRego = leaderBoard::RegisterCar(playerName ? playerName->text : std::string());
 }
 
+void nameUIController::targetGone() {
+    CarNameTag::targetGone();
+    cpManager = nullptr;
+}
+
 void nameUIController::lateUpdate() {
     if (!carRend) return;
     if (engine::Camera* camera = engine::Camera::main(scene())) {

@@ -29,6 +29,7 @@ public:
     // The car's progress to the leaderboard now: after every frame, and at a finish, before the places are
     // read (a car may have passed another since the last frame).
     void report();
+    void targetGone() override;
 
 private:
     engine::UiRect* rect = nullptr; // the tag's own rectangle, placed at the car's screen point

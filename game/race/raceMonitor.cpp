@@ -12,6 +12,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/net/net_client.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/ui/text.hpp"
@@ -19,8 +20,10 @@
 #include "game/race/checkpointManager.hpp"
 #include "game/race/displayLeaderboard.hpp"
 #include "game/race/nameUIController.hpp"
+#include "game/race/room_race.hpp"
 #include "game/shared/control_scheme.hpp"
 #include "game/shared/game_mode.hpp"
+#include "game/shared/net_access.hpp"
 #include "game/shared/player_name.hpp"
 #include "game/shared/profile_keys.hpp"
 #include "game/shared/rewarded_video.hpp"
@@ -28,6 +31,7 @@
 #include "game/vehicle/Drive.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/car_driver.hpp"
+#include "game/vehicle/online_car.hpp"
 
 namespace game {
 
@@ -43,6 +47,9 @@ void show(engine::Object* o, bool on) {
 
 } // namespace
 
+raceMonitor::raceMonitor() = default;
+raceMonitor::~raceMonitor() = default;
+
 void raceMonitor::start() {
     // A scene without a grid (the free drive, say) keeps a monitor only for the shared driving controls: it
     // directs no race, so it leaves the race flags and the player's car as that scene sets them.
@@ -52,8 +59,10 @@ void raceMonitor::start() {
     for (engine::Object* item : countDownItems) show(item, false);
     const engine::Profile* profile = runtime().service<engine::Profile>();
     playerCar = profile ? profile->getInt(keys::playerCar) : 0;
-    // Online rooms join with online play; until then every race scene runs the local race.
-    placeCars();
+    if (onlineRoom())
+        placeOnlineCar();
+    else
+        placeCars();
     if (pCar) {
         if (Drive* ds = pCar->getComponent<Drive>()) {
             if (ds->rb) SmoothFollow::setPlayerCar(&ds->rb->object());
@@ -91,6 +100,10 @@ void raceMonitor::placeCars() {
 }
 
 void raceMonitor::StartGame() {
+    if (countingDown) return; // online, "StartGame" may reach a client that started already
+    countingDown = true;
+    // From here on the master's level loads move only the master.
+    if (engine::net::NetClient* client = netClient(runtime())) client->automaticallySyncScene = false;
     startRoutine(playCountdown());
     if (gameMode(runtime()) == GameMode::OnlineRandom) {
         show(waitingText, false);
@@ -108,6 +121,7 @@ engine::Routine raceMonitor::playCountdown() {
         show(item, false);
     }
     racing = true;
+    raceStartedAt = time().time;
 }
 
 void raceMonitor::SelectTrack(std::int32_t konsa) {
@@ -117,8 +131,10 @@ void raceMonitor::SelectTrack(std::int32_t konsa) {
 
 void raceMonitor::update() {
     if (!directing) return;
+    if (room) forgetCarsThatWent();
     const GameMode mode = gameMode(runtime());
     setUpDuties(mode);
+    if (room) onlineDuties();
     if (!isOnline(mode) && !racing) return;
     raceDuties(mode);
 }
@@ -163,7 +179,7 @@ void raceMonitor::wakeComputerDrivers() {
     scene().findAllWithTag("car", carBodies);
     for (engine::Object* body : carBodies) {
         engine::Object* root = body->parent();
-        if (!root) continue;
+        if (!root || isRemoteCopy(*root)) continue; // its owner's client drives it
         CarDriver* ai = driverOf(*root, DriverKind::Computer);
         const CarDriver* pc = driverOf(*root, DriverKind::Player);
         if (ai && !ai->enabled() && !(pc && pc->enabled())) ai->setEnabled(true);
@@ -250,20 +266,23 @@ void raceMonitor::payPlace() {
     }
 }
 
-// "checkPoint/checkPointCount", built in place: this runs every frame.
 void raceMonitor::writeCheckpointCounter() {
-    if (!totalCheckPoints || !cpManager) return;
+    if (totalCheckPoints && cpManager) writeCounter(*cpManager, *totalCheckPoints);
+}
+
+// "checkPoint/checkPointCount", built in place: this runs every frame.
+void raceMonitor::writeCounter(const checkpointManager& counter, engine::Text& text) {
     char buffer[32];
     char* end = buffer + sizeof(buffer);
     // Crossing the line makes the last checkpoint 0 again: a finished car shows the full count instead.
-    const bool done = cpManager->lap >= totallaps + 1;
-    auto first = std::to_chars(buffer, end - 1, done ? cpManager->checkPointCount : cpManager->checkPoint);
+    const bool done = counter.lap >= totallaps + 1;
+    auto first = std::to_chars(buffer, end - 1, done ? counter.checkPointCount : counter.checkPoint);
     if (first.ec != std::errc()) return;
     *first.ptr++ = '/';
-    auto second = std::to_chars(first.ptr, end, cpManager->checkPointCount);
+    auto second = std::to_chars(first.ptr, end, counter.checkPointCount);
     if (second.ec != std::errc()) return;
-    const std::string_view text(buffer, static_cast<std::size_t>(second.ptr - buffer));
-    if (totalCheckPoints->text != text) totalCheckPoints->text.assign(text);
+    const std::string_view shown(buffer, static_cast<std::size_t>(second.ptr - buffer));
+    if (text.text != shown) text.text.assign(shown);
 }
 
 VideoAdsFront* raceMonitor::adManager(const char* what) {
@@ -294,10 +313,13 @@ void raceMonitor::restartLevel() {
 
 void raceMonitor::RestartGame() {
     const GameMode mode = gameMode(runtime());
-    // Online, the room-wide level load of the multiplayer service takes every client along; until online
-    // play exists the load is this client's own.
-    if (isOnline(mode))
-        loadScene(runtime(), SceneId::MultiplayerGame);
+    // Online through the service's level load, which takes the room along while its sync is on.
+    if (isOnline(mode)) {
+        if (engine::net::NetClient* client = netClient(runtime()))
+            client->loadLevel(sceneIndex(SceneId::MultiplayerGame));
+        else
+            loadScene(runtime(), SceneId::MultiplayerGame);
+    }
     else if (mode == GameMode::QuickRace)
         loadScene(runtime(), SceneId::SingleGame);
 }

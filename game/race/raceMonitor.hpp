@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,14 @@
 #include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/template_registry.hpp"
+#include "engine/net/net_listener.hpp"
 #include "game/shared/ai_names.hpp"
 #include "game/shared/race_flags.hpp"
 #include "game/vehicle/race_view.hpp"
 
 namespace engine {
 class Text;
+class Toast;
 class Transform;
 } // namespace engine
 
@@ -25,10 +28,13 @@ namespace game {
 class checkpointManager;
 class displayLeaderboard;
 class Drive;
+class RoomRace;
 class VideoAdsFront;
 enum class GameMode : std::int32_t;
 
-class raceMonitor : public RaceView {
+// In an online room (game mode 0 with a connection) the cars are networked copies and the race starts when
+// the master client presses start; the online half lives in raceMonitor_online.cpp.
+class raceMonitor : public RaceView, public engine::net::NetListener {
 public:
     // Shared across scenes: true from the end of the countdown until the finish; read by every controller.
     static inline bool& racing = raceFlags.racing;
@@ -100,9 +106,16 @@ public:
     std::vector<engine::Object*> checkPoints1; // checkpoint lists of online tracks 0, 1 and 2
     std::vector<engine::Object*> checkPoints2;
     std::vector<engine::Object*> checkPoints3;
+    // Online extras of the scene: the notice a shared room id raises, the store page the invitation names.
+    engine::Toast* shareNotice = nullptr;
+    std::string storePage;
+
+    raceMonitor();
+    ~raceMonitor() override;
 
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     void StartGame();
     void SelectTrack(std::int32_t konsa);
@@ -115,6 +128,27 @@ public:
     void ShowClaimAd();
     void CloseNotReadyPanel();
 
+    // Online: the start button, the room panel's share, and the service's callbacks.
+    void BeginGame();
+    void ShareText();
+    engine::Routine ShareTextInAndroid();
+    void OnPlayerLeftRoom(const engine::net::NetPlayer& otherPlayer);
+    void OnDisconnected(engine::net::DisconnectCause cause);
+    void onPlayerLeftRoom(const engine::net::NetPlayer& p) override { OnPlayerLeftRoom(p); }
+    void onDisconnected(engine::net::DisconnectCause cause) override { OnDisconnected(cause); }
+    // The entry of `playerdata` for an actor number, grown as far as needed; null for numbers below 1.
+    playerData* playerEntry(int actorNumber);
+
+    // The online finish as the cars see it (RaceView).
+    int lapOf(const engine::Object& car) const override;
+    int placeOf(const engine::Object& car) override;
+    bool placeSettled(const engine::Object& car) override;
+    void showOnlineFinish(int place) override;
+    void markFinished(int actorNumber) override;
+    void showCheckpointCounter(const engine::Object& car) override;
+    // Seconds of this client's race clock: from the end of its countdown; 0 before.
+    float raceTime() const;
+
 private:
     void placeCars();
     void setUpDuties(GameMode mode);
@@ -125,12 +159,21 @@ private:
     void rankAsItStandsNow();
     void payPlace();
     void writeCheckpointCounter();
+    // Online.
+    bool onlineRoom() const;
+    void placeOnlineCar();
+    void onlineDuties();
+    void forgetCarsThatWent();
+    void writeCounter(const checkpointManager& counter, engine::Text& text);
     VideoAdsFront* adManager(const char* what); // the scene's, or null with a log line
 
     std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
     engine::LogThrottle finishLine;         // "Working", at most once a second
     float ownSteerAngle = -1.0f;            // the player's car's own full lock while the arrow limit holds
     bool directing = false;                 // the scene gave it a grid to race on
+    bool countingDown = false;              // the countdown has started: a second start call changes nothing
+    double raceStartedAt = -1.0;            // game clock at the end of the countdown
+    std::unique_ptr<RoomRace> room;         // the online race's state, in a room only
 };
 
 } // namespace game

@@ -128,8 +128,8 @@ engine::Mesh shellMesh(const CarModel& model) {
 engine::Mesh wheelMesh(const CarModel& model) {
     const float r = model.wheelRadius;
     const float w = model.wheelWidth;
-    const engine::Mesh tyre = engine::makeCylinder(r, w, 18, glm::vec4(1.0f), engine::Axis::X);
-    const engine::Mesh hub = engine::makeCylinder(0.6f * r, w + 0.02f, 12, glm::vec4(1.0f), engine::Axis::X);
+    const engine::Mesh tyre = engine::makeCylinder(r, w, 18, glm::vec4(1.0f), engine::MeshAxis::X);
+    const engine::Mesh hub = engine::makeCylinder(0.6f * r, w + 0.02f, 12, glm::vec4(1.0f), engine::MeshAxis::X);
     const engine::Mesh spoke = engine::makeBox({w + 0.03f, 1.1f * r, 0.09f});
     std::vector<engine::MeshPart> parts = {
         {&tyre, glm::mat4(1.0f), glm::vec4(0.08f, 0.08f, 0.09f, 1.0f)},

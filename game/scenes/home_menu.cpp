@@ -14,6 +14,7 @@
 #include "game/scenes/coin_display.hpp"
 #include "game/scenes/home_menu_panels.hpp"
 #include "game/scenes/menu_screen.hpp"
+#include "game/scenes/online_notices.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/shell/AllScreenLoaders.hpp"
 #include "game/shell/CtrPanel.hpp"
@@ -111,6 +112,7 @@ HomeMenuScreen buildHomeMenu(engine::Scene& scene) {
                           gate->OpenMultiplayer();
                           if (!gate->isOpen()) return;
                           modes->check(static_cast<std::int32_t>(GameMode::OnlinePrivate));
+                          modes->gameconnectagain();
                           loaders->gotoHome(SceneId::PlayWithFriends);
                       })
              .object();
@@ -163,9 +165,12 @@ HomeMenuScreen buildHomeMenu(engine::Scene& scene) {
     engine::Object* quit = ui.ExitIcon =
         iconButton("EXIT", "QuitApplication", [changer] { changer->QuitApplication(); });
 
+    // The notices of the last online game, over everything else.
+    const OnlineNotices notices = addOnlineNotices(scene, true);
+
     // Escape closes the innermost open panel; on the menu itself it leaves the game, as a phone's back does.
     EscapeBack& back = logic.addComponent<EscapeBack>();
-    back.buttons = {&closeGate,     &closeFeedback, &closeHelp,
+    back.buttons = {notices.closeConnectionProblem, notices.closePlayersLeft, &closeGate, &closeFeedback, &closeHelp,
                     &closeSettings, &closeControls, quit->getComponent<engine::Button>()};
     return s;
 }

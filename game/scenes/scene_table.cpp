@@ -1,4 +1,4 @@
-// The game's fixed scene list. A screen still to come has a placeholder here until its builder replaces it.
+// The game's fixed scene list: every scene index with its name and builder.
 #include "game/scenes/scene_table.hpp"
 
 #include <string>
@@ -9,11 +9,13 @@
 #include "game/scenes/garage.hpp"
 #include "game/scenes/home_menu.hpp"
 #include "game/scenes/low_poly_city.hpp"
-#include "game/scenes/placeholder_scenes.hpp"
+#include "game/scenes/multiplayer_game.hpp"
+#include "game/scenes/play_with_friends.hpp"
 #include "game/scenes/single_game.hpp"
 #include "game/scenes/single_player_car.hpp"
 #include "game/scenes/single_player_track.hpp"
 #include "game/scenes/splash_scenes.hpp"
+#include "game/scenes/track_sel_custom.hpp"
 #include "game/shared/scene_ids.hpp"
 
 namespace game {
@@ -32,10 +34,10 @@ void registerScenes(engine::SceneList& list) {
     add(list, SceneId::Garage, buildGarageScene);
     add(list, SceneId::HomeMenu, buildHomeMenuScene);
     add(list, SceneId::SinglePlayerTrack, buildSinglePlayerTrackScene);
-    add(list, SceneId::TrackSelCustom, buildTrackSelCustomPlaceholder);
+    add(list, SceneId::TrackSelCustom, buildTrackSelCustomScene);
     add(list, SceneId::SinglePlayerCar, buildSinglePlayerCarScene);
-    add(list, SceneId::PlayWithFriends, buildPlayWithFriendsPlaceholder);
-    add(list, SceneId::MultiplayerGame, buildMultiplayerGamePlaceholder);
+    add(list, SceneId::PlayWithFriends, buildPlayWithFriendsScene);
+    add(list, SceneId::MultiplayerGame, buildMultiplayerGameScene);
     add(list, SceneId::SingleGame, buildSingleGameScene);
     add(list, SceneId::CheckPointTrack, buildCheckPointTrackScene);
     add(list, SceneId::LowPolyCity, buildLowPolyCityScene);

@@ -328,7 +328,10 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
     const AiDriverSettings tuning = r.world.circuits[static_cast<std::size_t>(inForce)].layout.ai;
     r.clock->track = worldOptions.track; // a best time only for a track the player chose
     monitor.cartemplates =
-        addCarTemplates(scene, r.cars, [tuning](const CarParts& p) { addRaceParts(p, tuning); });
+        addCarTemplates(scene, r.cars, [tuning, more = options.carParts](const CarParts& p) {
+            addRaceParts(p, tuning);
+            if (more) more(p);
+        });
     monitor.spawnPos = r.world.spawnPos;
     monitor.tracks = {r.world.circuits[0].group, r.world.circuits[1].group};
     monitor.checkPoints1 = r.world.circuits[0].checkpoints;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/scenes/car_catalog.hpp"
+#include "game/scenes/car_template.hpp"
 #include "game/scenes/race_world.hpp"
 
 namespace engine {
@@ -27,6 +28,7 @@ struct SingleGameOptions {
     int gridSlots = 4;     // the simulator may lay a larger grid
     bool look = true;      // scenery and the sun
     bool screen = true;    // the race screen: HUD, controls, countdown, results, panels
+    CarPartsHook carParts; // further parts of the cars, after the race's own (the online race's)
 };
 
 // What the race screen holds once the player's car is on the grid (made in the first frame's starts).

@@ -19,11 +19,12 @@ inline constexpr std::string_view videoAdsAndroidGameId = "videoAdsAndroidGameId
 inline constexpr std::string_view videoAdsGameId = "videoAdsGameId";
 inline constexpr std::string_view interstitialAdUnit = "interstitialAdUnit"; // the second ad service's units
 inline constexpr std::string_view rewardedAdUnit = "rewardedAdUnit";
-inline constexpr std::string_view roomServer = "roomServer"; // host:port of kestrune-server
+inline constexpr std::string_view roomServer = "roomServer"; // host:port of kestrune-server; empty: host rooms here
 inline constexpr std::string_view reachabilityProbe =
     "reachabilityProbe"; // host:port the network check dials
+inline constexpr std::string_view roomHost = "roomHost"; // address:port this game hosts rooms on, without roomServer
 
-inline constexpr std::array<engine::SettingRule, 11> schema = {{
+inline constexpr std::array<engine::SettingRule, 12> schema = {{
     {versionFile, engine::SettingKind::WebAddress},
     {storePage, engine::SettingKind::WebAddress},
     {developerPage, engine::SettingKind::WebAddress},
@@ -35,6 +36,7 @@ inline constexpr std::array<engine::SettingRule, 11> schema = {{
     {rewardedAdUnit, engine::SettingKind::Id},
     {roomServer, engine::SettingKind::Endpoint},
     {reachabilityProbe, engine::SettingKind::Endpoint},
+    {roomHost, engine::SettingKind::Endpoint},
 }};
 
 } // namespace game::settings

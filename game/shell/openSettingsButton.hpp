@@ -12,8 +12,8 @@ public:
     engine::Object* ControlPanel = nullptr; // set by the scene; no operation here touches it
 
     void onClickSetting(); // shows the panel and its exit button
-    // Quits the game. Inside an online room it first leaves the room, closed and hidden, once online
-    // play joins the game; outside one it quits at once.
+    // Quits the game. Inside an online room it first leaves the room, closed and hidden when this client
+    // is its master; outside one it quits at once.
     void quitGame();
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/text.hpp"
 #include "game/shared/game_mode.hpp"
 #include "game/vehicle/car_driver.hpp"
+#include "game/vehicle/online_car.hpp"
 
 namespace game {
 
@@ -18,10 +19,9 @@ float CalculateSpeed::roundSpeed(float kmh) {
     return engine::mathf::round(kmh);
 }
 
-// Online cars belong to the client that created them. Offline there is no other client, so every car is
-// this device's; the network view's owner check joins here with online play.
+// Online cars belong to the client that created them; a car that is no networked copy is this device's.
 bool CalculateSpeed::ownedHere() const {
-    return true;
+    return !isRemoteCopy(object());
 }
 
 bool CalculateSpeed::runsHere() const {

@@ -23,6 +23,7 @@
 #include "game/shared/profile_keys.hpp"
 #include "game/vehicle/car_driver.hpp"
 #include "game/vehicle/car_name_tag.hpp"
+#include "game/vehicle/online_car.hpp"
 #include "game/vehicle/race_names.hpp"
 #include "game/vehicle/scene_pause.hpp"
 
@@ -49,6 +50,7 @@ void Drive::start() {
     }
     setBrakeLights(false);
     makeNameTag();
+    startOnline();
 }
 
 std::array<std::string, 26> Drive::defaultAiNames() {
@@ -60,6 +62,8 @@ std::array<std::string, 26> Drive::defaultAiNames() {
 // The tag carries the name without showing it: the results rows and the finish read the registered names.
 void Drive::makeNameTag() {
     if (!playerNameTemplate) return;
+    // Another client's car gets its tag from NetworkedPlayer, named after its owner or its creation data.
+    if (isRemoteCopy(object())) return;
     playerName = playerNameTemplate.instantiate(scene());
     if (!playerName) return;
     auto* text = playerName->getComponent<engine::Text>();
@@ -74,8 +78,8 @@ void Drive::makeNameTag() {
     const bool aiDrives = drivenBy(object(), DriverKind::Computer);
     const bool playerDrives = drivenBy(object(), DriverKind::Player);
     if (isOnline(mode)) {
-        // The room nickname of the local player joins with online play.
         if (aiDrives && text) text->text = networkName;
+        if (playerDrives && text) text->text = roomNickname(runtime());
         if (tag) tag->carRend = jeepMesh;
     } else if (mode == GameMode::QuickRace) {
         // Names are drawn without repeats and never the player's: the finish pays by the name on the rows.

@@ -19,9 +19,14 @@ class WheelCollider;
 struct WheelHit;
 } // namespace engine
 
+namespace engine::net {
+class NetworkView;
+}
+
 namespace game {
 
 class CalculateSpeed;
+class RaceView;
 
 class Drive : public engine::Component {
 public:
@@ -75,9 +80,21 @@ public:
     // Creation step: the smoke clones and the brake lights, then the name tag. In start because the car
     // builder fills the fields after the component is added.
     void start() override;
+    // Online only: the finish of this device's own player car, and its checkpoint counter.
+    void update() override;
+    // The name tag goes with the car (a car that leaves with its player's room, say).
+    void onDestroy() override;
+
+    // Remote calls on the car's network view, run on every client.
+    void CheckPlayerReward(); // acts on the finishing player's own device only
+    void CheckFinishStatus(); // marks the car's player as finished
 
 private:
     void makeNameTag();
+    void startOnline();
+    bool drivenHereByThePlayer() const;
+    engine::net::NetworkView* view = nullptr; // online cars only
+    RaceView* race = nullptr;
     void setBrakeLights(bool on);
 };
 

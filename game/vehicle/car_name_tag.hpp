@@ -6,7 +6,8 @@
 
 namespace engine {
 class MeshRenderer;
-}
+class Object;
+} // namespace engine
 
 namespace game {
 
@@ -16,6 +17,15 @@ public:
     // transform, because the engine's transforms do not lead back to their objects.
     engine::Object* target = nullptr;
     engine::MeshRenderer* carRend = nullptr; // while unset the tag does nothing after each frame
+
+    // The car goes before its tag: the tag lets go of everything of it.
+    virtual void targetGone() {
+        target = nullptr;
+        carRend = nullptr;
+    }
 };
+
+// A car that goes takes its tag along: the tag lets go of it at once and is destroyed with it. Null after.
+void releaseNameTag(engine::Object*& tag);
 
 } // namespace game

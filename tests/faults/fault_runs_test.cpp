@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/faults/namespace_link.hpp"
 #include "tests/server/loopback_fixture.hpp"
 
 using namespace kestrune_test;
@@ -38,35 +39,6 @@ int spawnClient(const std::string& address, const std::string& room) {
     close(ready[0]);
     return pid;
 }
-
-bool sh(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
-
-// A server host in a namespace of the test's own, joined to this one by a veth pair.
-struct Namespace {
-    bool up = false;
-    Namespace() {
-        if (geteuid() != 0) return;
-        sh("ip netns del kfault");
-        up = sh("ip netns add kfault") && sh("ip link add kf0 type veth peer name kf1") &&
-             sh("ip link set kf1 netns kfault") && sh("ip addr add 10.77.0.1/24 dev kf0") && sh("ip link set kf0 up") &&
-             sh("ip netns exec kfault ip addr add 10.77.0.2/24 dev kf1") && sh("ip netns exec kfault ip link set kf1 up") &&
-             sh("ip netns exec kfault ip link set lo up");
-    }
-    ~Namespace() {
-        sh("ip link del kf0");
-        sh("ip netns del kfault");
-    }
-    bool setLoss(int percent) {
-        sh("ip netns exec kfault nft delete table inet kfault");
-        if (percent == 0) return true;
-        std::string p = std::to_string(percent);
-        return sh("ip netns exec kfault nft add table inet kfault") &&
-               sh("ip netns exec kfault nft add chain inet kfault in '{ type filter hook input priority 0; }'") &&
-               sh("ip netns exec kfault nft add chain inet kfault out '{ type filter hook output priority 0; }'") &&
-               sh("ip netns exec kfault nft add rule inet kfault in numgen random mod 100 '<' " + p + " drop") &&
-               sh("ip netns exec kfault nft add rule inet kfault out numgen random mod 100 '<' " + p + " drop");
-    }
-};
 
 } // namespace
 

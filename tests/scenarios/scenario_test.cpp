@@ -25,7 +25,7 @@ TEST_F(Cli, AFreshPlayersFirstRaceEndsWithTheRewardOnTheCoinDisplay) {
     for (int run = 0; run < 2; ++run) {
         std::error_code ec;
         fs::remove(dir / "profile.db", ec);
-        const Result r = clitest::run("--headless --seed 1 --script " + script + " " + profile);
+        const Result r = clitest::run("--headless --seed 7 --script " + script + " " + profile);
         ASSERT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find("version check: no version label from http://127.0.0.1:9/version.txt"),
                   std::string::npos)
@@ -41,7 +41,7 @@ TEST_F(Cli, AFreshPlayersFirstRaceEndsWithTheRewardOnTheCoinDisplay) {
         else
             ASSERT_NE(result.find("text: NO COINS THIS TIME"), std::string::npos) << result;
         EXPECT_GT(reward, 0)
-            << "seed 1 puts the player on the podium; if the race has changed, choose a seed "
+            << "seed 7 puts the player on the podium; if the race has changed, choose a seed "
                "that does: "
             << result;
         const int balance = 10000 - 1000 + reward; // the first run's bonus, the entry fee, then the reward

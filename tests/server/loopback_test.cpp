@@ -1,5 +1,10 @@
 // Two to four game clients and a real kestrune-server on loopback: rooms, master, calls, copies,
 // poses, lost links and reconnection.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "loopback_fixture.hpp"
 
 using namespace kestrune_test;
@@ -133,4 +138,35 @@ TEST_F(Loopback, AnUnreachableServerFailsTheConnectWithAMessage) {
     c.client.connectUsingSettings();
     ASSERT_TRUE(pump([&] { return c.recorder.has("disconnected ServerUnreachable"); }, 6.0));
     EXPECT_NE(c.client.lastMessage().find("server"), std::string::npos);
+}
+
+// Nothing listening at the address: the host says so at once, so neither a connect nor a reconnection
+// waits out its time for a server that is not running.
+TEST_F(Loopback, AServerThatIsNotRunningIsNoticedAtOnce) {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin), 0);
+    socklen_t len = sizeof sin;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
+    const int freePort = ntohs(sin.sin_port);
+    close(fd);
+    GameClient& c = add("early", {}, "127.0.0.1:" + std::to_string(freePort));
+    auto start = std::chrono::steady_clock::now();
+    c.client.connectUsingSettings();
+    ASSERT_TRUE(pump([&] { return c.recorder.has("disconnected ServerUnreachable"); }, 3.0));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_NE(c.client.lastMessage().find("no room server runs at"), std::string::npos) << c.client.lastMessage();
+
+    clients.clear();
+    startServer();
+    room(2, "515151");
+    server->stop(SIGKILL);
+    start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pump([&] {
+        return clients[0]->recorder.has("disconnected SeatLost") && clients[1]->recorder.has("disconnected SeatLost");
+    }, 8.0));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0)
+        << "a killed server sends every client home within 5 s";
 }

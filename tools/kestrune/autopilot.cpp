@@ -11,6 +11,7 @@
 #include "game/input/playerController.hpp"
 #include "game/race/autopilot.hpp"
 #include "game/vehicle/race_view.hpp"
+#include "tools/kestrune/race_script_commands.hpp"
 
 namespace game {
 
@@ -75,6 +76,7 @@ void addGameScriptCommands(engine::ScriptCommands& commands) {
                              return "the player's car is a " + car->name + ", not a " + key;
                          });
                  });
+    addRaceScriptCommands(commands);
 }
 
 } // namespace game

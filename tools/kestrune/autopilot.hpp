@@ -1,4 +1,5 @@
-// The game's own commands for player scripts: `autopilot on|off`, `expect car KEY`.
+// The game's own commands for player scripts: `autopilot on|off`, `expect car KEY`, and the race's
+// (race_script_commands).
 #pragma once
 
 namespace engine {

@@ -6,6 +6,8 @@
 #include "engine/ads/house_ads.hpp"
 #include "engine/app/application.hpp"
 #include "engine/core/content_folder.hpp"
+#include "engine/core/template_registry.hpp"
+#include "engine/net/net_module.hpp"
 #include "engine/store/profile.hpp"
 #include "engine/store/profile_paths.hpp"
 #include "engine/web/web_services.hpp"
@@ -14,6 +16,7 @@
 #include "game/shared/setting_keys.hpp"
 #include "game/shell/FocusPause.hpp"
 #include "game/shell/gameOptions.hpp"
+#include "server/host/embedded_room_server.hpp"
 #include "tools/kestrune/autopilot.hpp"
 
 namespace game {
@@ -60,10 +63,42 @@ GameServices::GameServices(engine::Application& application) : app(application) 
     });
     addFocusPause(rt);
     addGameScriptCommands(app.scriptCommands());
+    addOnlinePlay();
+}
+
+// The room server address of the settings, or none: then the lobby hosts rooms inside this game. Networked
+// copies are built from the templates of the scene they appear in (the cars under their showroom keys).
+void GameServices::addOnlinePlay() {
+    engine::Runtime& rt = app.runtime();
+    kestrune::server::EmbeddedServerSettings host;
+    if (const engine::Endpoint at = engine::parseEndpoint(loaded.get(settings::roomHost)); at.ok) {
+        host.bind = at.host;
+        host.port = static_cast<std::uint16_t>(at.port);
+    }
+    roomServer = std::make_unique<kestrune::server::EmbeddedRoomServer>(rt, host);
+    rt.addFrameSystem(*roomServer);
+    rt.provide<engine::net::RoomHosting>(roomServer.get());
+    engine::net::NetClientSettings client;
+    const engine::Endpoint at = engine::parseEndpoint(loaded.get(settings::roomServer));
+    client.serverAddress = at.ok ? at.host + ":" + std::to_string(at.port) : std::string();
+    net = std::make_unique<engine::net::NetModule>(rt, client);
+    net->client().setTemplateFactory([](std::string_view name, engine::Scene& scene) -> engine::Object* {
+        engine::TemplateRegistry& registry = engine::templates(scene);
+        return registry.has(name) ? registry.instantiate(name, scene) : nullptr;
+    });
 }
 
 GameServices::~GameServices() {
-    app.runtime().provide<engine::Settings>(nullptr);
+    engine::Runtime& rt = app.runtime();
+    // The scenes' listeners and networked copies go before the client they talk to.
+    rt.unloadScenes();
+    net.reset();
+    if (roomServer) {
+        rt.provide<engine::net::RoomHosting>(nullptr);
+        rt.removeFrameSystem(*roomServer);
+        roomServer.reset();
+    }
+    rt.provide<engine::Settings>(nullptr);
 }
 
 } // namespace game

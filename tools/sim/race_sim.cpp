@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "engine/app/stop_signals.hpp"
 #include "engine/audio/sound_bank.hpp"
@@ -14,6 +15,7 @@
 #include "engine/store/profile.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ai/AiController.hpp"
+#include "game/ai/Circuit.hpp"
 #include "game/input/playerController.hpp"
 #include "game/race/autopilot.hpp"
 #include "game/race/checkpointManager.hpp"
@@ -47,8 +49,18 @@ public:
     }
 };
 
+// Whether the car body touched anything since the telemetry last asked: such steps are no tyre grip.
+class BodyTouch : public engine::Component {
+public:
+    bool touched = false;
+    void onCollisionEnter(const engine::Contact&) override { touched = true; }
+    void onCollisionStay(const engine::Contact&) override { touched = true; }
+    bool take() { return std::exchange(touched, false); }
+};
+
 struct Racer {
     game::Drive* drive = nullptr;
+    BodyTouch* touch = nullptr;
     game::checkpointManager* cpm = nullptr;
     std::string car;
     bool finished = false;
@@ -161,7 +173,15 @@ SimReport runRace(const SimOptions& options) {
     engine::Object* playerCar = built.monitor->pCar;
     if (options.player == SimPlayer::Autopilot && playerCar) game::setAutopilot(*playerCar, true);
     const game::RaceCircuit& circuit = built.world.circuits[static_cast<std::size_t>(options.track)];
-    const std::vector<game::TrackSample> road = game::sampleCentreLine(circuit.layout, 3.0f);
+    // The telemetry measures along the line the computer drivers are steered along.
+    std::vector<game::TrackSample> road;
+    if (options.telemetry && circuit.circuit) {
+        std::vector<glm::vec3> waypoints;
+        for (const engine::Object* wp : circuit.circuit->waypoints) waypoints.push_back(wp->transform.position());
+        road = waypointLine(waypoints, game::sampleCentreLine(circuit.layout, 3.0f));
+    }
+    const float roadLength = road.empty() ? 0.0f : road.back().distance + glm::distance(road.back().position,
+                                                                                          road.front().position);
     std::vector<Racer> racers;
     std::vector<game::Drive*> drives = rt.activeScene()->findObjectsOfType<game::Drive>();
     for (game::Drive* d : drives) {
@@ -172,8 +192,10 @@ SimReport runRace(const SimOptions& options) {
         for (const game::CarModel& entry : *built.cars)
             if (entry.key == d->object().name) {
                 r.car = entry.name;
-                if (options.telemetry && !r.player)
-                    r.telemetry = std::make_unique<CarTelemetry>(road, circuit.length, limitsOf(entry, *d));
+                if (options.telemetry && !r.player && d->rb) {
+                    r.telemetry = std::make_unique<CarTelemetry>(road, roadLength, limitsOf(entry, *d));
+                    r.touch = &d->rb->object().addComponent<BodyTouch>();
+                }
             }
         if (auto* ai = d->getComponent<game::AiController>()) options.tuning.applyTo(*ai);
         r.order = static_cast<int>(racers.size());
@@ -193,7 +215,7 @@ SimReport runRace(const SimOptions& options) {
         for (Racer& r : racers) {
             if (r.telemetry && !r.finished && r.drive->rb)
                 r.telemetry->sample(r.drive->rb->object().transform.position(), r.drive->rb->velocity(),
-                                    kFrame);
+                                    kFrame, r.touch->take());
             if (!r.finished && r.cpm && r.cpm->lap == finishLap) {
                 r.finished = true;
                 r.finishTime = static_cast<double>(r.cpm->timeEntered) - raceStart;

@@ -68,18 +68,35 @@ SimReport runRace(const SimOptions& options);
 // player's place and the telemetry when asked for).
 std::string reportJson(const SimReport& report);
 
-// Many races: every track, seeds 1 to `seeds`, the same player each time.
+// What a sweep asks for: `seeds` races a track from the options' seed on, the options' player and tuning
+// in each; every track, or only the options' one.
+struct SweepOptions {
+    SimOptions race;
+    int seeds = 0;
+    bool oneTrack = false;
+};
+
+// One track's share of a sweep.
+struct SweepTrack {
+    int track = 0;
+    int races = 0;
+    int playerLast = 0;       // races the player finished behind every computer car (or did not finish)
+    int playerTopTwo = 0;     // races the player finished first or second
+    int computerUnfinished = 0; // without a player: computer cars still out when the race was given up
+    TelemetrySummary telemetry; // the computer cars only, without a player among them
+};
+
 struct SweepReport {
     bool ok = false;
     std::string error;
-    SimPlayer player = SimPlayer::None;
+    SweepOptions options;
     int races = 0;
-    int playerLast = 0;   // races the player finished behind every computer car (or did not finish)
-    int playerTopTwo = 0; // races the player finished first or second
-    std::vector<TelemetrySummary> tracks; // per track, the computer cars only
+    int playerLast = 0;
+    int playerTopTwo = 0;
+    std::vector<SweepTrack> tracks;
     double wallSeconds = 0.0;
 };
-SweepReport runSweep(int seeds, SimPlayer player);
+SweepReport runSweep(const SweepOptions& options);
 std::string sweepJson(const SweepReport& report);
 
 // `kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S]`: the JSON line on `out`; bad arguments
@@ -87,8 +104,8 @@ std::string sweepJson(const SweepReport& report);
 int runSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 bool parseSimArgs(const std::vector<std::string>& args, SimOptions& options, std::string& error);
-// The same, with --sweep: its number of seeds, 0 when not asked for.
-bool parseSimArgs(const std::vector<std::string>& args, SimOptions& options, int& sweep, std::string& error);
+// The same, with --sweep: its number of seeds, 0 when not asked for, and whether --track names one track.
+bool parseSimArgs(const std::vector<std::string>& args, SweepOptions& options, std::string& error);
 extern const char* const kSimUsage;
 
 } // namespace tools

@@ -1,4 +1,4 @@
-// Race telemetry: the loop's corners and straights for a car, and what the car made of each.
+// Race telemetry: the racing line's corners and straights for a car, and what the car made of each.
 #include "tools/sim/race_telemetry.hpp"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kBendSpan = 6.0f;         // metres either side over which a radius is judged
 constexpr float kShortestStretch = 12.0f; // shorter runs join their neighbours
-constexpr float kCornerApproach = 10.0f;  // a racing line turns in a little before the centre line does
+constexpr float kCornerApproach = 10.0f;  // the car chases a tracker ahead of it, so it turns in early
 constexpr float kSmoothing = 0.25f;       // seconds: lateral acceleration is averaged over about this long
 constexpr float kSlowest = 3.0f;          // m/s: below it the heading says nothing
 constexpr float kBraking = 30.0f;         // metres a straight keeps for the braking at its end
@@ -30,6 +30,41 @@ float curvatureAt(const std::vector<game::TrackSample>& road, std::size_t i, std
 }
 
 } // namespace
+
+std::vector<game::TrackSample> waypointLine(const std::vector<glm::vec3>& waypoints,
+                                            const std::vector<game::TrackSample>& road, float spacing) {
+    const std::size_t n = waypoints.size();
+    std::vector<game::TrackSample> out;
+    if (n < 2 || spacing <= 0.0f) return out;
+    auto wp = [&](std::size_t i, int d) -> const glm::vec3& { return waypoints[(i + n + n + d) % n]; };
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 &p0 = wp(i, -1), &p1 = wp(i, 0), &p2 = wp(i, 1), &p3 = wp(i, 2);
+        const auto steps = std::max<std::size_t>(1, static_cast<std::size_t>(
+                                                        std::lround(glm::distance(p1, p2) / spacing)));
+        for (std::size_t k = 0; k < steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps), t2 = t * t, t3 = t2 * t;
+            game::TrackSample& s = out.emplace_back();
+            s.position = 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                                 (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+        }
+    }
+    float distance = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        game::TrackSample& s = out[i];
+        const glm::vec3 to = out[(i + 1) % out.size()].position - s.position;
+        const float leg = glm::length(to);
+        s.forward = leg > 1e-6f ? to / leg : glm::vec3(0.0f, 0.0f, 1.0f);
+        s.distance = distance;
+        distance += leg;
+        float nearest = 1e30f;
+        for (const game::TrackSample& r : road)
+            if (const float d = glm::distance(r.position, s.position); d < nearest) {
+                nearest = d;
+                s.width = r.width;
+            }
+    }
+    return out;
+}
 
 std::vector<TrackStretch> findStretches(const std::vector<game::TrackSample>& road, float length,
                                         const CarLimits& car) {
@@ -145,16 +180,16 @@ void CarTelemetry::finishStraight(StretchResult& r) {
     r.longEnough = usable > 0.0f && needed <= usable;
 }
 
-void CarTelemetry::sample(const glm::vec3& position, const glm::vec3& velocity, float dt) {
+void CarTelemetry::sample(const glm::vec3& position, const glm::vec3& velocity, float dt, bool touching) {
     if (stopped || road->empty() || dt <= 0.0f) return;
     const glm::vec2 v(velocity.x, velocity.z);
     const float speed = glm::length(v);
-    if (haveLast && speed > kSlowest) {
+    if (haveLast && speed > kSlowest && !touching) {
         const glm::vec2 a = (v - glm::vec2(lastVelocity.x, lastVelocity.z)) / dt;
         const glm::vec2 heading = v / speed;
         const float along = glm::dot(a, heading);
         const float across = std::fabs(a.x * heading.y - a.y * heading.x);
-        // A knock from a wall or a car is no tyre grip: such steps are left out of the average.
+        // A knock is no tyre grip either: a landing, or a contact the body's report missed.
         if (std::sqrt(along * along + across * across) < 2.0f * car.peakLateral)
             lateral += (across - lateral) * std::min(1.0f, dt / kSmoothing);
     }
@@ -180,7 +215,9 @@ void TelemetrySummary::add(const CarTelemetry& car) {
     for (const CarTelemetry::StretchResult& r : car.results()) {
         if (!r.visited) continue;
         if (r.stretch.corner) {
-            const double share = r.peakLateral / car.limits().peakLateral;
+            // A corner read above the tyres' peak (the anti-roll push presses a car down in left-hand
+            // bends) counts as the peak, so it cannot lift the mean over corners driven below it.
+            const double share = std::min(1.0, static_cast<double>(r.peakLateral / car.limits().peakLateral));
             gripShare = (gripShare * corners + share) / (corners + 1);
             gripLowest = std::min(gripLowest, share);
             if (share >= 0.8) ++cornersAt80;

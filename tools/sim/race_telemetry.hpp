@@ -1,5 +1,15 @@
 // Race telemetry: how close each car runs to its tyres' grip in the corners and to its top speed on the
-// straights, measured against the track's own centre line.
+// straights, measured along the line the computer drivers are steered along.
+//
+// The grip figure, precisely: the corners are the bends of the racing line (a smooth curve through the
+// waypoints, where the cars actually turn; a kink of the centre line that the line straightens is none)
+// too tight for the car to take at its top speed on its tyres' peak grip: radius below
+// 0.8 x topSpeed² / peakLateral over at least 12 m, counted from 10 m before the bend. In each corner the
+// car's sideways acceleration (across its direction of travel, in the ground plane) is averaged over about
+// 0.25 s, leaving out every physics step in which the body touches anything (a wall or a car pushes, the
+// tyres do not) or the car is knocked harder than twice its peak grip; the corner's figure is the highest
+// that average reached, over peakLateral (the sideways friction curve's extremum value x stiffness x g),
+// and at most 1.
 #pragma once
 
 #include <cstddef>
@@ -19,12 +29,18 @@ struct CarLimits {
     float acceleration = 4.0f; // m/s²: all four wheels' full torque on the car's mass, before any loss
 };
 
-// One stretch of the centre line: a bend the car cannot take at its top speed, or a straight it can.
+// One stretch of a line: a bend the car cannot take at its top speed, or a straight it can.
 struct TrackStretch {
     bool corner = false;
     float start = 0.0f, end = 0.0f; // metres along the loop; end may pass the length (wraps)
-    float tightest = 0.0f;          // smallest radius of the centre line in it, metres
+    float tightest = 0.0f;          // smallest radius of the line in it, metres
 };
+
+// The loop of waypoints as an evenly spaced line, about `spacing` metres apart: a Catmull-Rom curve through
+// them (the tracker cuts no corner, but the car chasing it rounds each one), every sample carrying the width
+// of the nearest sample of `road` (the centre line) and its distance along the loop.
+std::vector<game::TrackSample> waypointLine(const std::vector<glm::vec3>& waypoints,
+                                            const std::vector<game::TrackSample>& road, float spacing = 3.0f);
 
 // The corners and straights of a loop for a car of these limits.
 std::vector<TrackStretch> findStretches(const std::vector<game::TrackSample>& road, float length,
@@ -35,8 +51,9 @@ class CarTelemetry {
 public:
     CarTelemetry(const std::vector<game::TrackSample>& road, float length, const CarLimits& car);
 
-    // The body's world position and velocity at the end of a frame of `dt` seconds.
-    void sample(const glm::vec3& position, const glm::vec3& velocity, float dt);
+    // The body's world position and velocity at the end of a frame of `dt` seconds; `touching` when the
+    // body touched anything in that frame.
+    void sample(const glm::vec3& position, const glm::vec3& velocity, float dt, bool touching);
     void stop() { stopped = true; } // at the finish: the lap is measured, what follows is not
 
     struct StretchResult {

@@ -120,3 +120,27 @@ TEST_F(Fixture, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(scene().find("kid"), nullptr);
     EXPECT_TRUE(scene().objects().empty());
 }
+
+// A car's destroy hook takes its name tag along, which hangs under another parent: the tag goes in the
+// same flush with its own hooks, and nothing freed stays in its parent's children.
+class DestroysAnother : public Component {
+public:
+    explicit DestroysAnother(Object& other) : other(other) {}
+    void onDestroy() override { other.destroy(); }
+    Object& other;
+};
+
+TEST_F(Fixture, AnObjectADestroyHookDestroysGoesInTheSameFlush) {
+    Object& panel = scene().createObject("panel");
+    Object& tag = scene().createObject("tag", &panel);
+    tag.addComponent<Recorder>(trace, "tag");
+    Object& car = scene().createObject("car");
+    car.addComponent<DestroysAnother>(tag);
+    rt.frame(0.005f);
+    car.destroy();
+    rt.frame(0.005f);
+    EXPECT_EQ(trace.lines.back(), "tag.onDestroy");
+    EXPECT_EQ(scene().find("tag"), nullptr);
+    EXPECT_TRUE(panel.children().empty());
+    rt.unloadScenes(); // walks every remaining object's children
+}

@@ -114,6 +114,37 @@ TEST_F(LocalClients, OtherClientsCopiesFollowTheOwnersPose) {
     EXPECT_GT(seen, 5.0f);
 }
 
+// A car's body moves under a root that stays put: the body's pose is what streams and what the other
+// client moves; and a copy that a scene change takes goes from the other clients too.
+TEST_F(LocalClients, APoseSourceStreamsItsPoseAndAScenesEndTakesTheCopyAlong) {
+    room(2);
+    for (auto& c : clients)
+        c->client.setTemplateFactory([](std::string_view name, Scene& s) -> Object* {
+            if (name != "Body") return nullptr;
+            Object& root = s.createObject("Body");
+            NetworkView& view = root.addComponent<NetworkView>();
+            view.poseSource = &s.createObject("Chassis", &root);
+            return &root;
+        });
+    NetworkView* v = clients[0]->client.instantiate("Body", {}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(pump([&] { return clients[1]->rt.activeScene()->find("Chassis") != nullptr; }));
+    Object* theirs = clients[1]->rt.activeScene()->find("Body");
+    auto start = std::chrono::steady_clock::now();
+    pumpFor(all(), 0.8, [&] {
+        float t = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+        v->poseSource->transform.setPosition({10.0f * t, 0, 0});
+    });
+    EXPECT_GT(theirs->findChild("Chassis")->transform.position().x, 3.0f);
+    EXPECT_FLOAT_EQ(theirs->transform.position().x, 0.0f) << "the root stays where it was made";
+    NetworkView* shown = theirs->getComponent<NetworkView>();
+    EXPECT_GT(shown->shownPoseTime(), 0) << "the moment of the owner's clock the shown pose stands for";
+
+    clients[0]->rt.loadScene(3);
+    ASSERT_TRUE(pump([&] { return clients[1]->rt.activeScene()->find("Body") == nullptr; }))
+        << "the owner's scene change destroys its copy for the room";
+}
+
 TEST_F(LocalClients, MasterOnlyCallsRunNowhereFromOthersAndScenesFollowTheMaster) {
     room(2);
     for (auto& c : clients) c->client.automaticallySyncScene = true;

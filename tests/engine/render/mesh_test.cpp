@@ -7,10 +7,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/input/virtual_axes.hpp"
 #include "engine/render/mesh_builders.hpp"
 #include "engine/render/road_ribbon.hpp"
 
 using namespace engine;
+
+// A file that builds wheels and reads the virtual axes sees both enums under their own names.
+static_assert(MeshAxis::X != MeshAxis::Z && Axis::Horizontal != Axis::Jump);
 
 namespace {
 
@@ -73,7 +77,7 @@ TEST(MeshBuilders, CountsBoundsAndWinding) {
          12,
          {2, 1, 3}},
         {"wheel",
-         [] { return makeCylinder(0.4f, 0.3f, 12, glm::vec4(1), Axis::X); },
+         [] { return makeCylinder(0.4f, 0.3f, 12, glm::vec4(1), MeshAxis::X); },
          26 + 26,
          24 + 24,
          {0.3f, 0.8f, 0.8f}},
@@ -84,7 +88,7 @@ TEST(MeshBuilders, CountsBoundsAndWinding) {
          8 * (2 * 3 + 1) * 2 - 2 * 8,
          {1, 2, 1}},
         {"lying capsule",
-         [] { return makeCapsule(0.5f, 3.0f, 8, 3, glm::vec4(1), Axis::Z); },
+         [] { return makeCapsule(0.5f, 3.0f, 8, 3, glm::vec4(1), MeshAxis::Z); },
          72,
          96,
          {1, 1, 3}},
@@ -163,7 +167,7 @@ TEST(RoadRibbon, PositiveBankingRaisesTheRightEdge) {
 
 TEST(MeshMerge, PartsKeepTheirPlacementColourAndWinding) {
     const Mesh box = makeBox({1, 1, 1});
-    const Mesh wheel = makeCylinder(0.5f, 0.2f, 8, glm::vec4(1), Axis::X);
+    const Mesh wheel = makeCylinder(0.5f, 0.2f, 8, glm::vec4(1), MeshAxis::X);
     const glm::mat4 right = glm::translate(glm::mat4(1.0f), glm::vec3(3, 0, 0));
     // A mirrored copy (scale -1 on X) must still face outwards.
     const glm::mat4 mirrored =

@@ -116,6 +116,10 @@ TEST_F(Buttons, TabFocusesAndEnterOrSpacePresses) {
     tap(SDL_SCANCODE_TAB);
     EXPECT_EQ(ui.focus(), &other);
     tap(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(second, 0) << "off a menu Space is a driving key";
+    canvas->keyNavigation = true; // a menu
+    frame();
+    tap(SDL_SCANCODE_SPACE);
     EXPECT_EQ(second, 1);
     tap(SDL_SCANCODE_TAB); // skips the greyed one and wraps round
     EXPECT_EQ(ui.focus(), button);

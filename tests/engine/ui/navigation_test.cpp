@@ -120,3 +120,34 @@ TEST_F(Menu, APanelOverTheMenuKeepsTheFocusToItself) {
     tap(SDL_SCANCODE_DOWN);
     EXPECT_EQ(ui.focus(), grid[0][0]) << "with the panel gone the menu navigates again";
 }
+
+// Space is the handbrake in a race: it presses a focused widget of a menu, never one of the HUD, and the
+// game still gets it; Enter presses either.
+TEST_F(Menu, SpacePressesAMenusButtonButNoHudButton) {
+    tap(SDL_SCANCODE_DOWN);
+    key(SDL_SCANCODE_SPACE, true);
+    frame();
+    EXPECT_EQ(presses[0][0], 1) << "in a menu Space presses the focused button";
+    EXPECT_TRUE(ui.keyTaken(Key::Space));
+    key(SDL_SCANCODE_SPACE, false);
+    frame();
+
+    canvas->keyNavigation = false; // the race's HUD
+    frame();
+    for (const bool byPointer : {true, false}) {
+        if (byPointer)
+            click({640.0f + 150.0f, 360.0f - 20.0f}); // the bottom right button's centre on the screen
+        else
+            ui.setFocus(grid[1][1], true);
+        ASSERT_EQ(ui.focus(), grid[1][1]);
+        const int before = presses[1][1];
+        key(SDL_SCANCODE_SPACE, true);
+        frame();
+        EXPECT_EQ(presses[1][1], before) << (byPointer ? "clicked" : "tabbed") << ": Space is the handbrake";
+        EXPECT_FALSE(ui.keyTaken(Key::Space));
+        key(SDL_SCANCODE_SPACE, false);
+        frame();
+        tap(SDL_SCANCODE_RETURN);
+        EXPECT_EQ(presses[1][1], before + 1) << "Enter still presses it";
+    }
+}

@@ -120,6 +120,24 @@ TEST_F(AiFixture, StuckJustOverTwoSecondsIsPutBackAboveTheLastCheckpoint) {
     EXPECT_NEAR(car.ai->tracker->transform.eulerAngles().y, 90.0f, 1e-2f);
 }
 
+// Put back at a checkpoint far behind the waypoint it was after, the tracker heads on from the checkpoint:
+// chasing the old waypoint it would cut across the infield and the car would be stuck there again.
+TEST_F(AiFixture, PutBackTheTrackerHeadsForTheWaypointAheadOfTheCheckpoint) {
+    BareCar car = makeCar();
+    car.ai->circuit = &makeCircuit({{0, 0, 50}, {50, 0, 100}, {100, 0, 50}, {50, 0, 0}});
+    engine::Object& cp = scene().createObject("3");
+    cp.transform.setPosition({100, 0, 80}); // on the third leg, facing down it (-Z)
+    cp.transform.setEulerAngles({0, 180, 0});
+    car.cpm->lastCp = &cp;
+    frames(1);
+    game::raceMonitor::racing = true;
+    car.ai->currentTrackerWp = 0;
+    car.ai->lastTimeMoving = static_cast<float>(rt.time().time) - 3.0f; // stuck for 3 s
+    frames(1);
+    ASSERT_NEAR(glm::distance(car.body->transform.position(), glm::vec3(100, 0.5f, 80)), 0.0f, 1e-3f);
+    EXPECT_EQ(car.ai->currentTrackerWp, 2) << "the waypoint ahead of the checkpoint, not the one behind it";
+}
+
 TEST_F(AiFixture, FallenCarIsPutBackAtOnceButNotBeforeTheFirstCheckpoint) {
     BareCar car = makeCar();
     car.ai->circuit = &makeCircuit({{0, 0, 50}});

@@ -71,19 +71,7 @@ TEST_F(Screens, EveryButtonOfAMenuHasItsOwnNameAndALabel) {
     }
 }
 
-TEST_F(Screens, ThePlaceholdersSayWhatComesAndLeadHome) {
-    for (SceneId id : {SceneId::TrackSelCustom, SceneId::PlayWithFriends, SceneId::MultiplayerGame}) {
-        open(id);
-        engine::Object* comes = rt.activeScene()->find("ComesHere");
-        ASSERT_NE(comes, nullptr) << game::sceneName(id);
-        EXPECT_FALSE(comes->getComponent<engine::Text>()->text.empty());
-        press("changeScene");
-        frame();
-        EXPECT_EQ(active(), game::sceneIndex(SceneId::HomeMenu)) << game::sceneName(id);
-        open(id);
-        tapKey(SDL_SCANCODE_ESCAPE);
-        EXPECT_EQ(active(), game::sceneIndex(SceneId::HomeMenu)) << game::sceneName(id) << ": Escape";
-    }
+TEST_F(Screens, TheCarCheckLeadsToTheTracksAndEscapeBackHome) {
     open(SceneId::SinglePlayerCar);
     frame();
     press("TrackSinglePlayer");

@@ -14,8 +14,9 @@ TEST_F(ShellFixture, TheShippedSettingsAreCompleteAndPassTheirChecks) {
     const engine::Settings s =
         engine::loadSettings(game::settings::schema, engine::contentFile("settings.json"), "", rt.log());
     EXPECT_TRUE(logged->entries().empty()) << logged->entries().front().line;
+    // No room server address: the lobby then hosts the rooms inside the game itself.
     for (const engine::SettingRule& rule : game::settings::schema)
-        EXPECT_FALSE(s.get(rule.key).empty()) << rule.key;
+        EXPECT_EQ(s.get(rule.key).empty(), rule.key == game::settings::roomServer) << rule.key;
     EXPECT_EQ(s.get(game::settings::versionFile).rfind("https://", 0), 0u);
 }
 

@@ -20,10 +20,10 @@ struct PinnedRace {
 
 // Every track, a larger grid and two laps; each race takes a fraction of a second.
 const PinnedRace kPinned[] = {
-    {0, 1, 4, 1, 0xd1c2127249596f7eull},
-    {1, 7, 4, 1, 0x3ce3ceb3c04479e8ull},
-    {2, 42, 4, 1, 0x45baff6313f7ef30ull},
-    {0, 3, 9, 2, 0x14db026b053a0a4full},
+    {0, 1, 4, 1, 0xc5f3f23c214a6329ull},
+    {1, 7, 4, 1, 0xbfd853b6611cf052ull},
+    {2, 42, 4, 1, 0x6503789e9c66196cull},
+    {0, 3, 9, 2, 0xa4cbd76f81a52e1full},
 };
 
 std::uint64_t fnv1a(const std::string& text) {

@@ -40,17 +40,46 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--sweep"}, "--sweep needs a value"}));
 
 TEST(SimArgs, ThePlayerTheTelemetryAndTheSweep) {
-    tools::SimOptions o;
-    int sweep = 0;
+    tools::SweepOptions s;
     std::string error;
-    ASSERT_TRUE(
-        tools::parseSimArgs({"--player", "hands-off", "--telemetry", "--sweep", "20"}, o, sweep, error))
-        << error;
-    EXPECT_EQ(o.player, tools::SimPlayer::HandsOff);
-    EXPECT_TRUE(o.telemetry);
-    EXPECT_EQ(sweep, 20);
-    ASSERT_TRUE(tools::parseSimArgs({"--player", "autopilot"}, o, sweep, error));
-    EXPECT_EQ(o.player, tools::SimPlayer::Autopilot);
+    ASSERT_TRUE(tools::parseSimArgs({"--player", "hands-off", "--telemetry", "--sweep", "20"}, s, error)) << error;
+    EXPECT_EQ(s.race.player, tools::SimPlayer::HandsOff);
+    EXPECT_TRUE(s.race.telemetry);
+    EXPECT_EQ(s.seeds, 20);
+    EXPECT_FALSE(s.oneTrack) << "every track unless --track names one";
+    ASSERT_TRUE(tools::parseSimArgs({"--player", "autopilot", "--track", "0", "--seed", "21"}, s, error));
+    EXPECT_EQ(s.race.player, tools::SimPlayer::Autopilot);
+    EXPECT_TRUE(s.oneTrack);
+    EXPECT_EQ(s.race.seed, 21u);
+}
+
+TEST(SimArgs, ATuningTriedOnEveryComputerDriver) {
+    tools::SimOptions o;
+    std::string error;
+    ASSERT_TRUE(tools::parseSimArgs({"--look-ahead", "22.5", "--brake", "3"}, o, error)) << error;
+    EXPECT_EQ(o.tuning.lookAhead, 22.5f);
+    EXPECT_EQ(o.tuning.brakeSensitivity, 3.0f);
+    EXPECT_FALSE(o.tuning.steeringSensitivity) << "a field not named keeps the track's own";
+    EXPECT_FALSE(o.tuning.accelSensitivity);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--look-ahead", "1"}, {"--steering", "1.5"}, {"--accel", "-0.1"},
+          {"--brake", "x"}, {"--look-ahead", "nan"}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(tools::runSim(bad, out, err), 2) << bad[0] << " " << bad[1];
+    }
+}
+
+TEST(Sim, ASweepOfOneTrackFromASeed) {
+    std::ostringstream out, err;
+    ASSERT_EQ(tools::runSim({"--sweep", "2", "--track", "1", "--seed", "30", "--player", "autopilot"}, out, err),
+              0)
+        << err.str();
+    const auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j.at("first_seed"), 30);
+    EXPECT_EQ(j.at("races"), 2);
+    EXPECT_FALSE(j.contains("track0"));
+    EXPECT_EQ(j.at("track1").at("races"), 2);
+    EXPECT_EQ(j.at("track1").at("player_top_two"), j.at("player_top_two"));
 }
 
 TEST(SimArgs, HelpPrintsTheUsage) {

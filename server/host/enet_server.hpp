@@ -18,6 +18,9 @@ struct EnetServerSettings {
     std::size_t maxPeers = 8000;       // peers across all sockets
     int socketBufferBytes = 8 << 20;   // bytes of kernel send and receive buffer per socket
     std::uint32_t peerTimeoutMs = 3000; // ms without an answer after which a peer counts as gone (a ping goes every 500, and a loaded host needs the rest of the 5 s)
+    // Several sockets on the one port, for more peers than one ENet host holds. Off, a second server on a
+    // taken port fails to bind instead of sharing the port's datagrams with the first.
+    bool sharePort = true;
 };
 
 class EnetServer : public engine::net::PeerOutput {

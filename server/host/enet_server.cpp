@@ -1,5 +1,5 @@
 // Sockets shared through SO_REUSEPORT (an ENet host holds at most 4095 peers), peer set-up, I/O.
-#include "server/enet_server.hpp"
+#include "server/host/enet_server.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -49,8 +49,10 @@ bool EnetServer::open(std::string& error) {
         hosts.push_back(h);
         int fd = static_cast<int>(h->socket);
         int one = 1;
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+        if (settings.sharePort) {
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+            setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+        }
         sockaddr_in sin{};
         sin.sin_family = AF_INET;
         sin.sin_port = htons(address.port);
