@@ -23,6 +23,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
+	@scripts/install-deps.sh bench
 	@scripts/run-benchmarks.sh $(BUILD)
 
 # Fuzz targets under ASan and UBSan with clang's libFuzzer, each for FUZZ_SECONDS (default 60).

@@ -91,7 +91,11 @@ void playRoomStream(std::span<const std::uint8_t> in) {
         case 2:
             if (output.live.erase(peer)) service.peerDisconnected(peer, now);
             break;
-        default: service.tick(now); break;
+        default:
+            // The tick's spare bit turns the host's crowding on or off, as a loaded server does.
+            if (headByte & 32) service.setCrowded(!service.crowded());
+            service.tick(now);
+            break;
         }
         // The books must balance whatever came in.
         if (service.stats().peers != output.live.size()) std::abort();
@@ -143,6 +147,9 @@ std::vector<std::vector<std::uint8_t>> seedStreams() {
         write(m, pose);
         for (int i = 0; i < 5; ++i) w.message(1, m, true, 10);
         w.tick(30);
+        w.turnCrowding(1); // a loaded host: poses wait for two rounds, new rooms are refused
+        for (int i = 0; i < 5; ++i) w.message(1, m, true, 10);
+        w.turnCrowding(1);
         write(m, MsgType::LoadScene, SceneMsg{8});
         w.message(0, m);
         write(m, LeaveRoomMsg{false});

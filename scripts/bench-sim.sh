@@ -1,47 +1,71 @@
 #!/usr/bin/env bash
 # Race simulator speed: simulated race seconds per second of CPU, start-up and track building included.
-# Times `kestrune sim --track 0 --cars 4` and `--cars 16` as whole processes on one core, best of a few runs.
-# Usage: scripts/bench-sim.sh [BUILD_DIR or path/to/kestrune]   (default build/kestrune; KESTRUNE_SIM_RUNS=5 runs each)
+# Times `kestrune sim --track 0 --cars N` as whole processes on one core, best of a few runs, for 4 and 16
+# cars (with targets) and the largest grid, 32 (reported); and the start-up, the process's CPU time until
+# the first physics step has run (`--timing`). Ends with one RESULT line per figure for the bench table.
+# Usage: scripts/bench-sim.sh [BUILD_DIR or path/to/kestrune]   (default build/kestrune; KESTRUNE_SIM_RUNS=9 runs
+# each, on the cores KESTRUNE_SIM_CORE lists, by default the three idlest in turn)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${1:-build/kestrune}"
 [[ -d "$bin" ]] && bin="$bin/kestrune" # a build folder, as `make bench` passes it
-runs="${KESTRUNE_SIM_RUNS:-5}"
-core="${KESTRUNE_SIM_CORE:-0}"
-if [[ ! -x "$bin" ]]; then
-    echo "bench-sim: no game binary at $bin (build it first: make)" >&2
-    exit 2
-fi
+runs="${KESTRUNE_SIM_RUNS:-9}"
+
+# The three cores that were idlest over half a second, which the runs take in turn: on a shared machine a
+# fixed core may be the one a neighbour's job is pinned to, or share its physical core with one.
+idlest_cores() {
+    local a b
+    a="$(grep '^cpu[0-9]' /proc/stat)"
+    sleep 0.5
+    b="$(grep '^cpu[0-9]' /proc/stat)"
+    paste <(echo "$a") <(echo "$b") |
+        awk '{ half = NF / 2; print ($(half + 5) + $(half + 6)) - ($5 + $6), substr($1, 4) }' |
+        sort -rn | head -n 3 | awk '{ printf "%s%s", sep, $2; sep = " " }'
+}
+read -r -a cores <<<"${KESTRUNE_SIM_CORE:-$(idlest_cores)}"
 command -v taskset >/dev/null || { echo "bench-sim: taskset is missing (util-linux)" >&2; exit 2; }
 
-# One timed run: prints "cpu_seconds sim_seconds", CPU as user + system time of the whole process, read
-# with the shell's `times` (millisecond resolution; GNU time's centiseconds are too coarse for a 0.1 s run).
+# One timed run on core $1: prints "cpu_seconds sim_seconds startup_cpu_seconds", CPU as user + system time of the
+# whole process, read with the shell's `times` (millisecond resolution; GNU time's centiseconds are too
+# coarse for a 0.1 s run).
 run_once() {
-    local out times_line cpu sim
+    local out times_line cpu sim startup
     out="$(mktemp)"
-    times_line="$( ( taskset -c "$core" "$bin" sim "$@" >"$out"; times ) | tail -n 1 )"
+    times_line="$( ( taskset -c "$1" "$bin" sim --timing "${@:2}" >"$out"; times ) | tail -n 1 )"
     cpu="$(awk '{ n = split($0, f, " "); t = 0
                   for (i = 1; i <= n; ++i) { split(f[i], ms, "m"); sub("s", "", ms[2]); t += ms[1] * 60 + ms[2] }
                   printf "%.3f", t }' <<<"$times_line")"
     sim="$(sed -n 's/.*"sim_seconds":\([0-9.]*\).*/\1/p' "$out")"
+    startup="$(sed -n 's/.*"startup_cpu_seconds":\([0-9.]*\).*/\1/p' "$out")"
     rm -f "$out"
-    echo "$cpu $sim"
+    echo "$cpu $sim $startup"
 }
 
-status=0
-for run in "4 600" "16 150"; do
+smaller() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
+
+results=()
+for run in "4 1000" "16 300" "32 -"; do
     read -r cars target <<<"$run"
-    best=""
-    sim=""
-    for _ in $(seq "$runs"); do
-        read -r cpu s < <(run_once --track 0 --cars "$cars" --seed 1)
+    best="" sim="" start=""
+    for i in $(seq "$runs"); do
+        read -r cpu s st < <(run_once "${cores[i % ${#cores[@]}]}" --track 0 --cars "$cars" --seed 1)
         sim="$s"
-        if [[ -z "$best" ]] || awk -v a="$cpu" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$cpu"; fi
+        if smaller "$cpu" "$best"; then best="$cpu"; fi
+        if smaller "$st" "$start"; then start="$st"; fi
     done
     ratio="$(awk -v s="$sim" -v c="$best" 'BEGIN { printf "%.0f", (c > 0 ? s / c : 0) }')"
-    verdict="ok"
-    if (( ratio < target )); then verdict="BELOW TARGET"; status=1; fi
-    printf 'sim --track 0 --cars %-2s  sim_seconds %8s  cpu_seconds %6s  ratio %5s x  (target %s x)  %s\n' \
-        "$cars" "$sim" "$best" "$ratio" "$target" "$verdict"
+    printf 'sim --track 0 --cars %-2s  sim_seconds %8s  cpu_seconds %6s  ratio %5s x  (target %s x)\n' \
+        "$cars" "$sim" "$best" "$ratio" "$target"
+    if [[ "$target" == "-" ]]; then
+        results+=("RESULT sim-$cars-cars $ratio x - -")
+    else
+        results+=("RESULT sim-$cars-cars $ratio x >= $target")
+    fi
+    if [[ "$cars" == 4 ]]; then
+        startup_ms="$(awk -v s="$start" 'BEGIN { printf "%.1f", s * 1000 }')"
+        echo "sim start-up (CPU until the first physics step, 4 cars): $startup_ms ms (target 5 ms)"
+        results+=("RESULT sim-startup $startup_ms ms <= 5")
+    fi
 done
-exit "$status"
+echo "(runs taken in turn on cores ${cores[*]})"
+printf '%s\n' "${results[@]}"

@@ -9,9 +9,11 @@ pkgs=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth time
 )
-# Extra groups for the targets that need more than the build and the tests: make fuzz, the fault runs.
+# Extra groups for the targets that need more than the build and the tests: make fuzz, the fault runs,
+# make bench (jq reads the benchmarks' JSON for the closing table).
 case "${1:-}" in
   fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
+  bench) pkgs+=(jq) ;;
   faults) pkgs+=(nftables iproute2) ;;
 esac
 missing=()

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <spdlog/spdlog.h>
 
@@ -48,6 +49,30 @@ bool splitAddress(const std::string& a, std::string& host, std::uint16_t& port) 
     }
     return !host.empty();
 }
+
+// The share of the last half second that this process spent on the CPU.
+class CoreUse {
+public:
+    double busy(std::int64_t nowMs) {
+        if (nowMs - windowStartMs >= 500) {
+            double cpu = cpuMs();
+            if (windowStartMs > 0) share = (cpu - windowCpuMs) / static_cast<double>(nowMs - windowStartMs);
+            windowStartMs = nowMs;
+            windowCpuMs = cpu;
+        }
+        return share;
+    }
+
+private:
+    static double cpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    std::int64_t windowStartMs = 0;
+    double windowCpuMs = 0.0;
+    double share = 0.0;
+};
 
 } // namespace
 
@@ -101,6 +126,9 @@ int runServer(const ServerSettings& settings) {
     std::int64_t nextHealthLog = nowMs() + settings.healthIntervalS * 1000;
     bool stopping = false;
     std::uint64_t receivedBefore = 0;
+    double passAverageMs = 0.0;
+    std::int64_t crowdedUntilMs = 0;
+    CoreUse core;
     while (!stopping) {
         std::int64_t now = nowMs();
         host.pass(now);
@@ -115,8 +143,17 @@ int runServer(const ServerSettings& settings) {
         // the loop sleeps until a datagram, a signal or the next pose batch wakes it.
         bool busy = rooms.stats().received != receivedBefore;
         receivedBefore = rooms.stats().received;
+        std::int64_t spent = nowMs() - now;
+        // Passes that take several times their pacing mean a backlog that only grows: the rooms shed
+        // packets and refuse newcomers until the passes have been short for a while (a few seconds, so
+        // that shedding and not shedding do not take turns).
+        // Long passes alone may be a neighbour's doing (the core taken away, not too much work): only
+        // passes that are long while the loop keeps its core busy count.
+        passAverageMs += (static_cast<double>(spent) - passAverageMs) * 0.05;
+        double heavy = rooms.crowded() ? 2.0 : 4.0;
+        if (passAverageMs > heavy * settings.passMs && core.busy(now) > 0.9) crowdedUntilMs = now + 2000;
+        rooms.setCrowded(now < crowdedUntilMs);
         if (busy) {
-            std::int64_t spent = nowMs() - now;
             if (spent < settings.passMs) usleep(static_cast<useconds_t>((settings.passMs - spent) * 1000));
         } else {
             poll(fds.data(), fds.size(), static_cast<int>(rooms.msUntilDue(nowMs(), settings.idleWaitMs)));

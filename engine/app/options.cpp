@@ -46,6 +46,9 @@ ParseResult parseOptions(int argc, char** argv) {
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames (benchmarks)");
     app.add_flag("--report-fps", o.reportFps, "print the median frames per second of the run when it ends");
+    app.add_option("--report-fps-from", o.reportFpsFrom,
+                   "count only the frames after this many seconds in the fps report (a race's countdown)")
+        ->check(finiteNumber(0.0, std::numeric_limits<double>::max(), false, "a number of seconds"));
 
     auto* profile = app.add_subcommand("profile", "read or change the profile: list | get KEY | "
                                                   "set KEY int|float|string VALUE | reset");

@@ -27,6 +27,7 @@ struct Options {
     bool fullscreen = false;
     bool vsync = true;      // --no-vsync for benchmarks
     bool reportFps = false; // print the median frame rate of the run at the end
+    double reportFpsFrom = 0.0; // seconds of unscaled game time before the frames the report counts
     std::string subcommand; // "profile", "sim" or empty
     std::vector<std::string> subcommandArgs;
 };

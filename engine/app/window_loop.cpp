@@ -78,7 +78,7 @@ int Application::runWindowed() {
         last = now;
         // The first frame has no previous one: give it a nominal length, not the start-up time.
         rt->frame(rt->time().frameCount == 0 ? opts.frameDt : static_cast<float>(dt));
-        if (rt->time().frameCount > 1) report.add(dt);
+        if (rt->time().frameCount > 1 && rt->time().unscaledTime >= opts.reportFpsFrom) report.add(dt);
         if (!opts.screenshot.empty() && (finalFrame || rt->quitRequested() || limitReached()))
             if (!saveScreenshot(opts.screenshot, screenInfo, rt->log())) code = 1;
         window->swap();

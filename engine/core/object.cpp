@@ -13,7 +13,7 @@ namespace engine {
 Tag& Tag::operator=(std::string_view text) {
     if (value == text) return *this;
     value.assign(text);
-    owner->scene().changed();
+    owner->scene().tagsChanged();
     return *this;
 }
 
@@ -33,7 +33,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     c.owner = this;
     componentList.push_back(std::move(component));
     ownerScene->registerComponent(c);
-    ownerScene->changed();
+    ownerScene->typesChanged();
     if (activeCached && c.enabledFlag)
         activateComponent(c);
     else if (activeCached && !c.awoken) {
@@ -69,7 +69,8 @@ void Object::refreshActive() {
     bool now = activeSelfFlag && (!parentObject || parentObject->activeCached) && !destroyPending;
     if (now != activeCached) {
         activeCached = now;
-        ownerScene->changed();
+        if (tag != kUntagged) ownerScene->tagsChanged();
+        if (!componentList.empty()) ownerScene->typesChanged();
         // Index loop: a hook may add components to this object.
         for (std::size_t i = 0; i < componentList.size(); ++i) {
             Component& c = *componentList[i];

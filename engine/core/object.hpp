@@ -19,6 +19,9 @@ class Object;
 
 // An object's tag: reads and compares like a string; assigning one tells the scene, whose tag searches
 // are remembered between frames.
+// The tag every object starts with.
+inline constexpr std::string_view kUntagged = "Untagged";
+
 class Tag {
 public:
     explicit Tag(Object& owner) : owner(&owner) {}
@@ -36,7 +39,7 @@ public:
 
 private:
     Object* owner;
-    std::string value = "Untagged";
+    std::string value{kUntagged};
 };
 
 class Object {

@@ -159,6 +159,13 @@ void Scene::findAllWithTag(std::string_view tag, std::vector<Object*>& out, bool
                 if (!o->destroyPending && o->tag == tag) out.push_back(o.get());
         return;
     }
+    // Activity changes of untagged objects do not move the tag version: that one search is never kept.
+    if (tag == kUntagged) {
+        for (const Scene* s : searchOrder())
+            for (auto& o : s->objectList)
+                if (!o->destroyPending && o->activeCached && o->tag == tag) out.push_back(o.get());
+        return;
+    }
     TagCacheEntry* entry = nullptr;
     for (auto& e : tagCache)
         if (e.tag == tag) entry = &e;
@@ -166,19 +173,25 @@ void Scene::findAllWithTag(std::string_view tag, std::vector<Object*>& out, bool
         tagCache.push_back({std::string(tag), ~0ull, {}});
         entry = &tagCache.back();
     }
-    if (entry->version != searchVersion()) {
+    if (entry->version != tagSearchVersion()) {
         entry->objects.clear();
         for (const Scene* s : searchOrder())
             for (auto& o : s->objectList)
                 if (!o->destroyPending && o->activeCached && o->tag == tag) entry->objects.push_back(o.get());
-        entry->version = searchVersion();
+        entry->version = tagSearchVersion();
     }
     out.insert(out.end(), entry->objects.begin(), entry->objects.end());
 }
 
-std::uint64_t Scene::searchVersion() const {
+std::uint64_t Scene::tagSearchVersion() const {
     std::uint64_t v = 0;
-    for (const Scene* s : searchOrder()) v += s->shapeVersion;
+    for (const Scene* s : searchOrder()) v += s->tagVersion;
+    return v;
+}
+
+std::uint64_t Scene::typeSearchVersion() const {
+    std::uint64_t v = 0;
+    for (const Scene* s : searchOrder()) v += s->typeVersion;
     return v;
 }
 

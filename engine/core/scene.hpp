@@ -52,9 +52,9 @@ public:
         // Several components ask for the scene's one monitor every frame: remember the answer until
         // the scene's objects, their components or their activity change.
         TypeCacheEntry& e = typeCacheEntry(typeKey<T>());
-        if (e.version != searchVersion()) {
+        if (e.version != typeSearchVersion()) {
             e.result = findFirst<T>(false);
-            e.version = searchVersion();
+            e.version = typeSearchVersion();
         }
         return static_cast<T*>(e.result);
     }
@@ -110,8 +110,10 @@ private:
         static const char key = 0;
         return &key;
     }
-    // Search results of the active objects, valid while neither scene searched has changed: an object
-    // created, destroyed, (de)activated, retagged, or a component added.
+    // Search results of the active objects, valid while neither scene searched has changed in a way the
+    // search can see: an object created or destroyed, for tag searches a tagged object (de)activated or
+    // retagged, for type searches an object with components (de)activated or a component added. A brake
+    // light switched on and off every frame thus leaves the searches for cars and checkpoints alone.
     struct TagCacheEntry {
         std::string tag;
         std::uint64_t version = ~0ull;
@@ -123,8 +125,14 @@ private:
         Component* result = nullptr;
     };
     TypeCacheEntry& typeCacheEntry(const void* key) const;
-    std::uint64_t searchVersion() const;
-    void changed() { ++shapeVersion; }
+    std::uint64_t tagSearchVersion() const;
+    std::uint64_t typeSearchVersion() const;
+    void changed() {
+        ++tagVersion;
+        ++typeVersion;
+    }
+    void tagsChanged() { ++tagVersion; }
+    void typesChanged() { ++typeVersion; }
 
     struct SearchOrder {
         const Scene* scenes[2];
@@ -151,7 +159,8 @@ private:
     std::vector<Object*> doomedScratch;
     std::vector<std::unique_ptr<SceneSystem>> systems;
     bool registryDirty = false;
-    std::uint64_t shapeVersion = 0; // bumped on every creation, destruction and change of activity
+    std::uint64_t tagVersion = 0;  // bumped on what can change a tag search (see TagCacheEntry)
+    std::uint64_t typeVersion = 0; // bumped on what can change a type search
     mutable std::vector<TagCacheEntry> tagCache;
     mutable std::vector<TypeCacheEntry> typeCache;
 };

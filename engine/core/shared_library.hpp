@@ -22,6 +22,11 @@ public:
 
     // Null (and the reason kept in error()) when the library lacks the symbol.
     void* symbol(const char* name);
+    // The symbol as a function pointer of the slot's type; false (the slot null) when it is missing.
+    template <class F> bool bind(F& slot, const char* name) {
+        slot = reinterpret_cast<F>(symbol(name));
+        return slot != nullptr;
+    }
 
 private:
     void* handle = nullptr;

@@ -272,20 +272,20 @@ bool JsonObject::flag(std::string_view field, bool& out, Need need) {
 
 bool JsonObject::numbers(std::string_view field, const Json& v, float* out, std::size_t count,
                          NumberRange range, const char* what) {
-    std::string expectation = std::string("a list of ") + countWord(count) + " numbers";
-    if (what) expectation = what;
-    if (range.bounded()) expectation += ", each " + range.describe();
-    if (!v.is_array() || v.size() != count) {
+    // Worded only when it is needed: content files hold thousands of these lists.
+    const auto refuse = [&] {
+        std::string expectation =
+            what ? std::string(what) : std::string("a list of ") + countWord(count) + " numbers";
+        if (range.bounded()) expectation += ", each " + range.describe();
         expected(field, expectation, v);
         return false;
-    }
+    };
+    if (!v.is_array() || v.size() != count) return refuse();
     float read[4] = {};
     for (std::size_t i = 0; i < count; ++i) {
         if (!v[i].is_number() || !range.contains(v[i].get<double>()) ||
-            !std::isfinite(static_cast<float>(v[i].get<double>()))) {
-            expected(field, expectation, v);
-            return false;
-        }
+            !std::isfinite(static_cast<float>(v[i].get<double>())))
+            return refuse();
         read[i] = static_cast<float>(v[i].get<double>());
     }
     for (std::size_t i = 0; i < count; ++i) out[i] = read[i];

@@ -160,6 +160,7 @@ void queueCollider(PhysicsWorldState& s, Collider& c) {
     ColliderState& st = c.physicsState();
     if (st.pending) return;
     st.pending = true;
+    st.pendingSlot = s.pendingColliders.size();
     s.pendingColliders.push_back(&c);
     s.anyPending = true;
 }

@@ -35,6 +35,7 @@ struct ColliderState {
     int childIndex = -1;                       // index in the body's compound
     btTransform offset;                        // from the body's centre-of-mass frame (triggers)
     std::uint32_t serial = 0;                  // creation order in the world, for a stable report order
+    std::size_t pendingSlot = 0;               // its place in the world's pending list while pending
     bool attached = false;
     bool pending = false;
 };
@@ -77,11 +78,12 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 // Bullet's default pools hold 4096 contact manifolds and pair algorithms (4.4 MB, every page written at
-// start-up). A 16-car race needs about 110 at most; past the pools Bullet takes memory from the heap.
+// start-up). A 16-car race needs about 110 at most; past the pools Bullet takes memory from the heap, so a
+// rare larger crowd costs a little speed, never a result. Every page of a bigger pool is a fault at start.
 inline btDefaultCollisionConstructionInfo collisionPools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
 
@@ -98,7 +100,7 @@ struct PhysicsWorldState {
     std::vector<Collider*> colliders; // colliders with an own Bullet object (static ones and triggers)
     std::vector<WheelCollider*> wheels;
     std::vector<RigidBody*> pendingBodies;
-    std::vector<Collider*> pendingColliders;
+    std::vector<Collider*> pendingColliders; // in queueing order; a collider removed before the flush leaves null
     std::vector<WheelCollider*> pendingWheels;
     // Ray candidates outside Bullet's tree: the static colliders filed in a grid, the rest listed. Rebuilt
     // when collidersVersion (bumped whenever `colliders` changes) has moved on from rayVersion.

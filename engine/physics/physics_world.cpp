@@ -59,7 +59,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->detachWorld();
     }
     for (RigidBody* b : s.pendingBodies) b->detachWorld();
-    for (Collider* c : s.pendingColliders) c->detachWorld();
+    for (Collider* c : s.pendingColliders)
+        if (c) c->detachWorld();
     for (WheelCollider* w : s.pendingWheels) w->detachWorld();
 }
 
@@ -81,7 +82,9 @@ void PhysicsWorld::remove(Collider& c) {
     PhysicsWorldState& s = *impl;
     ColliderState& st = c.physicsState();
     if (st.pending) {
-        eraseValue(s.pendingColliders, &c);
+        // Its slot is emptied rather than erased: a hidden track removes hundreds of colliders at once,
+        // and the others keep their order all the same.
+        s.pendingColliders[st.pendingSlot] = nullptr;
         st.pending = false;
     }
     detachCollider(s, c);
@@ -124,6 +127,7 @@ void PhysicsWorld::flushPending() {
     }
     s.pendingBodies.clear();
     for (std::size_t i = 0; i < s.pendingColliders.size(); ++i) {
+        if (!s.pendingColliders[i]) continue;
         Collider& c = *s.pendingColliders[i];
         c.physicsState().pending = false;
         if (isLive(c) && !c.physicsState().attached) attachCollider(s, c);

@@ -94,6 +94,8 @@ bool GlRenderer::init(Log& log, const GlRendererOptions& options) {
     list.opaque.reserve(1024);
     list.transparent.reserve(256);
     list.casters.reserve(1024);
+    settledCasters.reserve(1024);
+    movingCasters.reserve(1024);
     list.particles.reserve(128);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -140,7 +142,7 @@ void GlRenderer::render(Runtime& runtime) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    if (view.shadows) shadowPass(*scene, settings, view);
+    if (view.shadows) shadowPass(*scene, settings, view, runtime.time().frameCount);
 
     clearOnly(screen.width, screen.height, settings.skyHorizon);
     glEnable(GL_CULL_FACE);
@@ -171,22 +173,43 @@ void GlRenderer::render(Runtime& runtime) {
     glUseProgram(0);
 }
 
-void GlRenderer::shadowPass(const Scene& scene, const RenderSettings& settings, const View& view) {
+// Casters that stand still are drawn once into the kept map; each frame copies the part under its box
+// and draws only what moves on top.
+void GlRenderer::shadowPass(const Scene& scene, const RenderSettings& settings, const View& view,
+                            std::uint64_t frame) {
     const float radius = settings.shadowDistance * 0.5f;
-    shadowMap.fit(view.position + view.forward * radius, radius * 1.15f, -view.toSun);
-    list.collectCasters(scene, shadowMap.volume());
+    const bool moved = shadowMap.fit(view.position + view.forward * radius, radius * 1.15f, -view.toSun);
+    list.collectCasters(scene, shadowMap.keptVolume());
+    settled.split(list.casters, frame, settledCasters, movingCasters);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
-    glViewport(0, 0, shadowMap.size(), shadowMap.size());
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Both faces, pushed back a little: thin low-poly parts cast from either side without acne.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     depth.use();
-    const glm::mat4& lightVp = shadowMap.lightViewProjection();
-    for (const DrawItem& item : list.casters) {
+    if (moved || !settled.matches(settledCasters)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.keptFramebuffer());
+        glViewport(0, 0, shadowMap.keptSize(), shadowMap.keptSize());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(settledCasters, shadowMap.keptViewProjection());
+        settled.keep(settledCasters);
+        ++frameStats.shadowRedraws;
+    }
+    shadowMap.copyKept();
+    glViewport(0, 0, shadowMap.size(), shadowMap.size());
+    const FrustumPlanes& box = shadowMap.volume();
+    std::size_t inBox = 0;
+    for (const DrawItem& item : movingCasters)
+        if (testPlanesAABB(box, item.mesh->bounds().transformed(item.model))) movingCasters[inBox++] = item;
+    movingCasters.resize(inBox);
+    drawCasters(movingCasters, shadowMap.lightViewProjection());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::drawCasters(const std::vector<DrawItem>& items, const glm::mat4& lightVp) {
+    for (const DrawItem& item : items) {
         const GpuMesh& gpu = meshes.get(item.renderer->mesh);
         const glm::mat4 mvp = lightVp * item.model;
         glUniformMatrix4fv(depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -195,8 +218,6 @@ void GlRenderer::shadowPass(const Scene& scene, const RenderSettings& settings, 
         frameStats.shadowTriangles += gpu.indexCount / 3;
         ++frameStats.drawCalls;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::beginLit(const RenderSettings& s, const View& view) {

@@ -14,6 +14,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/settled_casters.hpp"
 
 namespace engine {
 
@@ -50,7 +51,8 @@ private:
         bool shadows = false;
     };
     void clearOnly(int width, int height, const glm::vec3& colour);
-    void shadowPass(const Scene& scene, const RenderSettings& settings, const View& view);
+    void shadowPass(const Scene& scene, const RenderSettings& settings, const View& view, std::uint64_t frame);
+    void drawCasters(const std::vector<DrawItem>& items, const glm::mat4& lightViewProj);
     void beginLit(const RenderSettings& settings, const View& view);
     void drawLit(const DrawItem& item, const RenderSettings& settings);
     void skyPass(const RenderSettings& settings, const View& view);
@@ -75,6 +77,8 @@ private:
     GlParticleBatch particleBatch;
     GLuint emptyVao = 0; // core profile draws need a bound vertex array, even the sky's
     DrawList list;
+    SettledCasters settled;
+    std::vector<DrawItem> settledCasters, movingCasters;
     RenderSettings defaults;
     Material fallback;        // for renderers without a material
     Material particleDefault; // alpha-blended, no depth writes

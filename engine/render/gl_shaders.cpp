@@ -3,8 +3,10 @@
 
 namespace engine::shaders {
 
-// Lighting is per vertex: the world is flat-shaded low-poly, so per pixel would give the same
-// picture at a far higher cost on a software rasteriser. Shadow and fog stay per pixel.
+// Lighting is per vertex: the world is flat-shaded low-poly, so per pixel would give the same picture at
+// a far higher cost on a software rasteriser. Shadow and fog stay per pixel (ground triangles are large,
+// so fog per vertex would be wrong right under the camera), kept to one shadow tap, a dot product and
+// an exp2: the fog's density is folded into the interpolated view vector.
 const char* const litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -18,18 +20,22 @@ uniform vec3 uToSun;
 uniform vec3 uSunColour;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform vec3 uEmission;
+uniform vec3 uCameraPos;
+uniform float uFogDensity;
 out vec4 vAmbient;
 out vec3 vDirect;
-out vec3 vWorld;
+out vec3 vFogRay;
 out vec3 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec4 base = aColour * uColour;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vAmbient = vec4(base.rgb * ambient, base.a);
+    vAmbient = vec4(base.rgb * ambient + uEmission, base.a);
     vDirect = base.rgb * uSunColour * max(dot(n, uToSun), 0.0);
-    vWorld = world.xyz;
+    // exp(-x) = exp2(-x * log2(e)): the square root of log2(e) goes in here, squared by the dot below.
+    vFogRay = (world.xyz - uCameraPos) * (uFogDensity * 1.2011224);
     vShadow = (uShadowMatrix * world).xyz;
     gl_Position = uViewProj * world;
 }
@@ -38,23 +44,18 @@ void main() {
 const char* const litFragment = R"(
 in vec4 vAmbient;
 in vec3 vDirect;
-in vec3 vWorld;
+in vec3 vFogRay;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec3 uEmission;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
-uniform float uFogDensity;
 out vec4 fragColour;
 void main() {
     float lit = 1.0;
     if (uShadowStrength > 0.0 && all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
         lit = mix(1.0, texture(uShadowMap, vShadow), uShadowStrength);
-    vec3 c = vAmbient.rgb + vDirect * lit + uEmission;
-    float d = length(vWorld - uCameraPos) * uFogDensity;
-    c = mix(uFogColour, c, exp(-d * d));
-    fragColour = vec4(c, vAmbient.a);
+    vec3 c = vAmbient.rgb + vDirect * lit;
+    fragColour = vec4(mix(uFogColour, c, exp2(-dot(vFogRay, vFogRay))), vAmbient.a);
 }
 )";
 

@@ -1,4 +1,5 @@
-// Depth texture with hardware comparison (one bilinear PCF tap), and the texel-snapped fit.
+// Depth textures with hardware comparison (one bilinear PCF tap), the texel-snapped fit, and the kept
+// map the frame map is copied from.
 #include "engine/render/gl_shadow_map.hpp"
 
 #include <cmath>
@@ -10,6 +11,8 @@ namespace engine {
 GlShadowMap::~GlShadowMap() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (depthTexture) glDeleteTextures(1, &depthTexture);
+    if (keptFbo) glDeleteFramebuffers(1, &keptFbo);
+    if (keptDepth) glDeleteRenderbuffers(1, &keptDepth);
 }
 
 bool GlShadowMap::create(int size) {
@@ -26,18 +29,30 @@ bool GlShadowMap::create(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    const GLenum none = GL_NONE;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
-    const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    // Same format as the frame map: a depth blit copies between equal formats only.
+    glGenRenderbuffers(1, &keptDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, keptDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, keptSize(), keptSize());
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &keptFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, keptDepth);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
 }
 
-void GlShadowMap::fit(const glm::vec3& focus, float radius, const glm::vec3& lightDirection) {
+bool GlShadowMap::fit(const glm::vec3& focus, float radius, const glm::vec3& lightDirection) {
     const glm::vec3 dir = glm::normalize(lightDirection);
     const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     // The light's rotation alone, then the box placed in light space around the snapped focus.
@@ -46,15 +61,45 @@ void GlShadowMap::fit(const glm::vec3& focus, float radius, const glm::vec3& lig
     const float texel = 2.0f * radius / static_cast<float>(mapSize > 0 ? mapSize : 1);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
-    // Depth reaches far towards the sun so tall casters outside the square still throw shadows in.
-    const float back = radius * 3.0f, front = radius * 1.5f;
-    const glm::mat4 proj =
-        glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - back, -c.z + front);
+
+    // The kept map stays while the frame's box, and the depth range around the focus, fit inside it.
+    const float keptHalf = radius * static_cast<float>(keptScale);
+    const float slack = keptHalf - radius;
+    const bool covers = keptPlaced && keptLight == dir && keptRadius == radius &&
+                        std::fabs(c.x - keptCentre.x) <= slack && std::fabs(c.y - keptCentre.y) <= slack &&
+                        std::fabs(c.z - keptCentre.z) <= slack;
+    if (!covers) {
+        keptPlaced = true;
+        keptCentre = c;
+        keptLight = dir;
+        keptRadius = radius;
+        // Depth reaches far towards the sun so tall casters outside the square still throw shadows in;
+        // the slack keeps that reach wherever the focus goes inside the kept map.
+        keptNear = -c.z - radius * 3.0f - slack;
+        keptFar = -c.z + radius * 1.5f + slack;
+        keptViewProj = glm::ortho(c.x - keptHalf, c.x + keptHalf, c.y - keptHalf, c.y + keptHalf, keptNear,
+                                  keptFar) *
+                       rot;
+        keptPlanes = extractFrustumPlanes(keptViewProj);
+    }
+    copyX = static_cast<int>(std::lround((c.x - radius - (keptCentre.x - keptHalf)) / texel));
+    copyY = static_cast<int>(std::lround((c.y - radius - (keptCentre.y - keptHalf)) / texel));
+    // The frame's box shares the kept map's depth range, so copied depths mean the same in both.
+    const glm::mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, keptNear, keptFar);
     viewProj = proj * rot;
     const glm::mat4 bias =
         glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     toTexture = bias * viewProj;
     planes = extractFrustumPlanes(viewProj);
+    return !covers;
+}
+
+void GlShadowMap::copyKept() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(copyX, copyY, copyX + mapSize, copyY + mapSize, 0, 0, mapSize, mapSize,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
 } // namespace engine

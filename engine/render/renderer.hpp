@@ -12,6 +12,7 @@ struct RenderStats {
     int drawCalls = 0;
     std::int64_t triangles = 0;       // main view, particles included
     std::int64_t shadowTriangles = 0; // the shadow map pass
+    int shadowRedraws = 0;            // 1 when the kept shadows of settled casters were drawn again
     int visibleRenderers = 0;
     int culledRenderers = 0;
     int particles = 0;

@@ -31,25 +31,38 @@ void main() {
 }
 )";
 
-// Rounded boxes use a signed distance to the box, antialiased over one pixel.
-const char* fragmentBody = R"(
+// One fragment stage per quad kind: a software rasteriser runs both sides of a branch, so a shared one
+// would make every panel pixel pay for the atlas lookup and every glyph pixel for the rounding.
+const char* fragmentSolid = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* fragmentGlyph = R"(
 uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uAtlas, vUv).r; }
+)";
+
+// Rounded boxes use a signed distance to the box, antialiased over one pixel.
+const char* fragmentRounded = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
 out vec4 fragColor;
 void main() {
-    float cover = 1.0;
-    if (vShape.w > 1.5) {
-        vec2 q = abs(vUv) - vShape.xy + vShape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        cover = clamp(0.5 - d, 0.0, 1.0);
-    } else if (vShape.w > 0.5) {
-        cover = texture(uAtlas, vUv).r;
-    }
-    fragColor = vColor * cover;
+    vec2 q = abs(vUv) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    fragColor = vColor * clamp(0.5 - d, 0.0, 1.0);
 }
 )";
+
+int modeOf(const UiVertex& v) {
+    return v.shape[3] > 1.5f ? UiDrawList::Rounded : (v.shape[3] > 0.5f ? UiDrawList::Glyph : UiDrawList::Solid);
+}
 
 // Restores what the UI pass changes, whatever the 3D pass left set.
 struct SavedState {
@@ -114,10 +127,16 @@ bool GlUiBackend::init() {
     log.addSink(std::make_shared<ConsoleSink>(false));
     const char* header =
         epoxy_is_desktop_gl() ? GlslHeaderDesktop : "#version 300 es\nprecision mediump float;\n";
-    if (!program.build(log, "ui", vertexBody, fragmentBody, header)) return false;
-    screenLocation = program.uniform("uScreen");
-    program.use();
-    glUniform1i(program.uniform("uAtlas"), 0);
+    const char* fragments[3] = {};
+    fragments[UiDrawList::Solid] = fragmentSolid;
+    fragments[UiDrawList::Glyph] = fragmentGlyph;
+    fragments[UiDrawList::Rounded] = fragmentRounded;
+    for (int m = 0; m < 3; ++m) {
+        if (!programs[m].build(log, "ui", vertexBody, fragments[m], header)) return false;
+        screenLocations[m] = programs[m].uniform("uScreen");
+    }
+    programs[UiDrawList::Glyph].use();
+    glUniform1i(programs[UiDrawList::Glyph].uniform("uAtlas"), 0);
 
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -206,15 +225,30 @@ void GlUiBackend::draw(const UiDrawList& list, int width, int height) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program.use();
-    glUniform2f(screenLocation, static_cast<float>(width), static_cast<float>(height));
+    for (int m = 0; m < 3; ++m) {
+        programs[m].use();
+        glUniform2f(screenLocations[m], static_cast<float>(width), static_cast<float>(height));
+    }
+    int current = -1;
     glActiveTexture(GL_TEXTURE0);
+    const std::vector<UiVertex>& verts = list.vertices();
     for (const UiDrawCommand& cmd : list.commands()) {
         if (cmd.quadCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, textureFor(cmd.atlas));
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(cmd.quadCount * 6), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(cmd.firstQuad) * 6 * sizeof(std::uint32_t)));
+        // Runs of one kind, in the list's order, so the blending comes out as drawn one by one.
+        const std::size_t end = std::size_t{cmd.firstQuad} + cmd.quadCount;
+        for (std::size_t first = cmd.firstQuad; first < end;) {
+            const int mode = modeOf(verts[first * 4]);
+            std::size_t last = first + 1;
+            while (last < end && modeOf(verts[last * 4]) == mode) ++last;
+            if (mode != current) {
+                programs[mode].use();
+                current = mode;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((last - first) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(first * 6 * sizeof(std::uint32_t)));
+            first = last;
+        }
     }
 }
 

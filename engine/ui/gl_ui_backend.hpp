@@ -1,4 +1,5 @@
-// GlUiBackend: draws the UI's quads with one dynamic vertex buffer, one shader and the glyph atlases.
+// GlUiBackend: draws the UI's quads with one dynamic vertex buffer, a shader per quad kind and the glyph
+// atlases.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ public:
     GlUiBackend& operator=(const GlUiBackend&) = delete;
 
     void draw(const UiDrawList& list, int width, int height) override;
-    bool ready() const { return program.id() != 0; }
+    bool ready() const { return programs[2].id() != 0; }
 
 private:
     bool init();
@@ -30,12 +31,12 @@ private:
     void ensureCapacity(std::size_t quads);
 
     bool initTried = false;
-    GlProgram program;
+    GlProgram programs[3]; // by UiDrawList::Mode
     unsigned vao = 0;
     unsigned vbo = 0;
     unsigned ibo = 0;
     unsigned whiteTexture = 0;
-    int screenLocation = -1;
+    int screenLocations[3] = {-1, -1, -1};
     std::size_t quadCapacity = 0;
     std::vector<std::pair<const FontAtlas*, unsigned>> textures;
 };

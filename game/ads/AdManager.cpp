@@ -39,7 +39,8 @@ void AdManager::awake() {
 }
 
 void AdManager::onDestroy() {
-    if (service) service->removeListener(*this);
+    // At shutdown the ad service may be gone before the scene: only a service still offered hears of it.
+    if (service && runtime().service<engine::VideoAds>() == service) service->removeListener(*this);
 }
 
 // Every frame, as the game always did: after the first call the service returns at once, and the id is the

@@ -15,8 +15,10 @@ void displayLeaderboard::update() {
 }
 
 void displayLeaderboard::refresh() {
-    leaderBoard::getPlaces(places);
     engine::Text* rows[4] = {First, Second, Third, Fourth};
+    // Without rows (a race nobody watches) there is nothing to rank for.
+    if (!First && !Second && !Third && !Fourth) return;
+    leaderBoard::getPlaces(places);
     // Rows beyond the last registered car keep their previous text.
     for (std::size_t i = 0; i < 4 && i < places.size(); ++i)
         if (rows[i]) rows[i]->text.assign(places[i]);

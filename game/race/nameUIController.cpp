@@ -25,7 +25,12 @@ constexpr float kTagHeight = 1.3f;
 
 void nameUIController::start() {
     if (!isRaceMode(gameMode(runtime()))) return;
-    if (engine::Object* panel = scene().find("Panel")) object().setParent(panel, false);
+    // On the race screen's layer the tag is drawn; without that screen (the headless simulator) it only
+    // reports, and placing it over the car each frame would be work nobody sees.
+    if (engine::Object* panel = scene().find("Panel")) {
+        object().setParent(panel, false);
+        onScreen = true;
+    }
     playerName = getComponent<engine::Text>();
     canvasGroup = getComponent<engine::CanvasGroup>();
     carRego = leaderBoard::RegisterCar(playerName ? playerName->text : std::string());
@@ -38,7 +43,7 @@ void nameUIController::targetGone() {
 
 void nameUIController::lateUpdate() {
     if (!carRend) return;
-    if (engine::Camera* camera = engine::Camera::main(scene())) {
+    if (engine::Camera* camera = onScreen ? engine::Camera::main(scene()) : nullptr) {
         const bool seen = engine::Camera::testPlanesAABB(camera->frustumPlanes(), carRend->worldBounds());
         if (canvasGroup) canvasGroup->alpha = seen ? 1.0f : 0.0f;
         if (!rect) rect = getComponent<engine::UiRect>();
@@ -59,7 +64,8 @@ void nameUIController::report() {
     if (!finishReported)
         leaderBoard::setPosition(carRego, cpManager->lap, cpManager->checkPoint, cpManager->timeEntered);
     if (cpManager->lap >= raceMonitor::totallaps + 1) finishReported = true;
-    if (lapDisplay) lapDisplay->text.assign(leaderBoard::getPosition(carRego));
+    // The place is ranked against every other car: only worth it where the tag is seen.
+    if (lapDisplay && onScreen) lapDisplay->text.assign(leaderBoard::getPosition(carRego));
 }
 
 } // namespace game

@@ -34,6 +34,7 @@ public:
 private:
     engine::UiRect* rect = nullptr; // the tag's own rectangle, placed at the car's screen point
     bool finishReported = false;
+    bool onScreen = false; // moved onto the race screen's "Panel" at start, so drawn
 };
 
 } // namespace game

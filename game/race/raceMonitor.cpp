@@ -175,15 +175,34 @@ void raceMonitor::limitArrowSteering() {
 }
 
 void raceMonitor::wakeComputerDrivers() {
+    // The cars and their drivers are found again only when the search for cars answers differently, a
+    // body has moved to another root, or a root has gained a component (components go only with their
+    // object).
     carBodies.clear();
     scene().findAllWithTag("car", carBodies);
-    for (engine::Object* body : carBodies) {
-        engine::Object* root = body->parent();
-        if (!root || isRemoteCopy(*root)) continue; // its owner's client drives it
-        CarDriver* ai = driverOf(*root, DriverKind::Computer);
-        const CarDriver* pc = driverOf(*root, DriverKind::Player);
-        if (ai && !ai->enabled() && !(pc && pc->enabled())) ai->setEnabled(true);
+    bool same = carBodies.size() == carDrivers.size();
+    for (std::size_t i = 0; same && i < carBodies.size(); ++i) {
+        const CarDrivers& c = carDrivers[i];
+        same = c.body == carBodies[i] && c.body->parent() == c.root &&
+               (!c.root || c.root->components().size() == c.components);
     }
+    if (!same) {
+        carDrivers.clear();
+        for (engine::Object* body : carBodies) {
+            engine::Object* root = body->parent();
+            CarDrivers c{body, root, root ? root->components().size() : 0, nullptr, nullptr};
+            if (root) {
+                c.computer = driverOf(*root, DriverKind::Computer);
+                c.player = driverOf(*root, DriverKind::Player);
+            }
+            carDrivers.push_back(c);
+        }
+    }
+    // A remote copy is driven by its owner's client; asked last, since it can change during the race.
+    for (const CarDrivers& c : carDrivers)
+        if (c.computer && !c.computer->enabled() && !(c.player && c.player->enabled()) &&
+            !isRemoteCopy(*c.root))
+            c.computer->setEnabled(true);
 }
 
 // All of it happens in the one frame in which the player's lap reaches 2: racing ends here, so the race
@@ -319,8 +338,7 @@ void raceMonitor::RestartGame() {
             client->loadLevel(sceneIndex(SceneId::MultiplayerGame));
         else
             loadScene(runtime(), SceneId::MultiplayerGame);
-    }
-    else if (mode == GameMode::QuickRace)
+    } else if (mode == GameMode::QuickRace)
         loadScene(runtime(), SceneId::SingleGame);
 }
 

@@ -25,6 +25,7 @@ class Transform;
 
 namespace game {
 
+class CarDriver;
 class checkpointManager;
 class displayLeaderboard;
 class Drive;
@@ -167,7 +168,16 @@ private:
     void writeCounter(const checkpointManager& counter, engine::Text& text);
     VideoAdsFront* adManager(const char* what); // the scene's, or null with a log line
 
-    std::vector<engine::Object*> carBodies; // reused by the per-frame wake-up sweep
+    // The wake-up sweep's cars (in the search's order) and their drivers, kept across frames.
+    struct CarDrivers {
+        engine::Object* body;
+        engine::Object* root;
+        std::size_t components; // the root's, when its drivers were looked up
+        CarDriver* computer;
+        const CarDriver* player;
+    };
+    std::vector<engine::Object*> carBodies;
+    std::vector<CarDrivers> carDrivers;
     engine::LogThrottle finishLine;         // "Working", at most once a second
     float ownSteerAngle = -1.0f;            // the player's car's own full lock while the arrow limit holds
     bool directing = false;                 // the scene gave it a grid to race on

@@ -64,7 +64,7 @@ CareerGround buildCareerGround(engine::Scene& scene, const CareerGroundFile& fil
     for (std::size_t t = 0; t < 2; ++t) {
         TrackLayout layout = file.tracks[t];
         layout.ground = false; // one ground under both
-        const BuiltTrack built = buildTrack(scene, layout, &root);
+        const BuiltTrack built = buildTrack(scene, layout, &root, look);
         if (!built.ok) {
             out.error = fileName + ": track " + std::to_string(t) + ": " + built.error;
             return out;

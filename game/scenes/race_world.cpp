@@ -126,13 +126,21 @@ RaceWorld buildRaceWorld(engine::Scene& scene, const RaceWorldOptions& options) 
     out.root = &root;
 
     glm::vec3 lo(1e9f), hi(-1e9f);
+    const int inForce = options.track >= 0 && options.track < kRaceCircuits ? options.track : 0;
     for (int i = 0; i < kRaceCircuits; ++i) {
         RaceCircuit& c = out.circuits[i];
         c.title = file.titles[i];
         c.layout = file.layouts[i];
         c.layout.ground = false; // one ground under all three
+        if (options.onlyCircuitInForce && i != inForce) {
+            for (const TrackSample& s : sampleCentreLine(c.layout, std::max(c.layout.sampleSpacing, 0.5f))) {
+                lo = glm::min(lo, s.position);
+                hi = glm::max(hi, s.position);
+            }
+            continue;
+        }
         // Built hidden: only the circuit in force takes its place in the physics world.
-        BuiltTrack built = buildTrack(scene, c.layout, &root);
+        BuiltTrack built = buildTrack(scene, c.layout, &root, options.look);
         if (!built.ok) {
             out.error = c.layout.name + ": " + built.error;
             return out;
@@ -167,7 +175,7 @@ RaceWorld buildRaceWorld(engine::Scene& scene, const RaceWorldOptions& options) 
     }
 
     // Circuit 0 is the one in force when the stored index names none.
-    out.circuits[0].group->setActive(true);
+    if (out.circuits[0].group) out.circuits[0].group->setActive(true);
     applyTrackIndex(out.circuits[0].group, out.circuits[1].group, options.track);
     auto& third = scene.createObject("ThirdCircuit", &root).addComponent<ThirdCircuitSwitch>();
     third.first = out.circuits[0].group;

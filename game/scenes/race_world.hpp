@@ -25,6 +25,9 @@ struct RaceWorldOptions {
     int gridSlots = 4;     // the game's grid has 4; the simulator may ask for more
     bool look = true;      // scenery beside the circuits (no colliders, so races run the same without it)
     int track = 0;         // the track index in force at the start, as "DownTown" holds it
+    // Only the circuit in force is built (the others keep their title and layout, and the ground still
+    // spans all three): for the simulator, whose track never changes during its race.
+    bool onlyCircuitInForce = false;
 };
 
 struct RaceCircuit {
@@ -47,8 +50,8 @@ struct RaceWorld {
 };
 
 // The flat safety ground under roads that span lo to hi (with a margin), its top at y; `look` draws it.
-engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const glm::vec3& lo, const glm::vec3& hi,
-                          float y, bool look);
+engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const glm::vec3& lo,
+                          const glm::vec3& hi, float y, bool look);
 
 // Builds the world under one root "RaceWorld". Circuit 0 and 1's groups are what the race monitor's
 // `tracks` switch; circuit 2's group is switched on by the world itself exactly while both are hidden.

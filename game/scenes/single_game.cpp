@@ -309,6 +309,7 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
     worldOptions.gridSlots = options.gridSlots;
     worldOptions.look = options.look;
     worldOptions.track = storedTrack(scene);
+    worldOptions.onlyCircuitInForce = options.onlyCircuitInForce;
     r.world = buildRaceWorld(scene, worldOptions);
     if (!r.world.ok) {
         r.error = r.world.error;

@@ -23,12 +23,13 @@ class RaceClock;
 class RacePanels;
 
 struct SingleGameOptions {
-    std::string carsPath;  // empty: content/cars.json
-    std::string worldPath; // empty: content/tracks/race_world.json
-    int gridSlots = 4;     // the simulator may lay a larger grid
-    bool look = true;      // scenery and the sun
-    bool screen = true;    // the race screen: HUD, controls, countdown, results, panels
-    CarPartsHook carParts; // further parts of the cars, after the race's own (the online race's)
+    std::string carsPath;            // empty: content/cars.json
+    std::string worldPath;           // empty: content/tracks/race_world.json
+    int gridSlots = 4;               // the simulator may lay a larger grid
+    bool look = true;                // scenery and the sun
+    bool screen = true;              // the race screen: HUD, controls, countdown, results, panels
+    bool onlyCircuitInForce = false; // see RaceWorldOptions: for the simulator
+    CarPartsHook carParts;           // further parts of the cars, after the race's own (the online race's)
 };
 
 // What the race screen holds once the player's car is on the grid (made in the first frame's starts).

@@ -143,7 +143,8 @@ bool fitsOnePiece(const std::vector<glm::vec3>& edge, std::size_t i, std::size_t
 
 // Both walls as boxes along the road edges: one merged mesh to draw, box colliders along straight runs.
 engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
-                              const std::vector<engine::RoadPoint>& points, const TrackLayout& layout) {
+                              const std::vector<engine::RoadPoint>& points, const TrackLayout& layout,
+                              bool look) {
     const std::size_t n = points.size();
     std::vector<glm::vec3> left(n), right(n);
     for (std::size_t i = 0; i < n; ++i) engine::roadEdges(points, true, i, left[i], right[i]);
@@ -185,7 +186,7 @@ engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
         return glm::normalize(glm::vec3(out.x, 0.0f, out.z));
     };
     // The look keeps one piece per segment, for the stripes.
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; look && i < n; ++i) {
         const std::size_t j = (i + 1) % n;
         const glm::vec4& tint = (i / 2) % 2 == 0 ? red : white;
         addPart(left[i], left[j], outwardAt(i, 1.0f), tint);
@@ -205,8 +206,10 @@ engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
     };
     joinRuns(left, 1.0f);
     joinRuns(right, -1.0f);
-    auto mesh = std::make_shared<engine::Mesh>(engine::mergeMeshes(parts));
-    walls.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(1.0f)));
+    if (look) {
+        auto mesh = std::make_shared<engine::Mesh>(engine::mergeMeshes(parts));
+        walls.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(1.0f)));
+    }
     return walls;
 }
 
@@ -255,13 +258,18 @@ void buildCircuit(engine::Scene& scene, engine::Object& root, const std::vector<
     circuit.waypoints.reserve(static_cast<std::size_t>(count));
     std::vector<TrackSample> at(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) at[i] = sampleAt(samples, length, length * static_cast<float>(i) / count);
-    const std::vector<float> offsets = layout.racingLine ? racingLineOffsets(at, layout.racingLineMargin)
-                                                         : std::vector<float>(at.size(), 0.0f);
     for (int i = 0; i < count; ++i) {
         engine::Object& wp = scene.createObject("wp" + std::to_string(i), &loop);
-        placeAt(wp, at[i], rightOf(at[i]) * offsets[i]);
+        placeAt(wp, at[i]);
         circuit.waypoints.push_back(&wp);
     }
+    // On the centre line until the circuit starts: only a circuit that is raced works out its line.
+    if (layout.racingLine)
+        circuit.layLine = [&circuit, at = std::move(at), margin = layout.racingLineMargin] {
+            const std::vector<float> offsets = racingLineOffsets(at, margin);
+            for (std::size_t i = 0; i < at.size() && i < circuit.waypoints.size(); ++i)
+                placeAt(*circuit.waypoints[i], at[i], rightOf(at[i]) * offsets[i]);
+        };
     out.circuitObject = &loop;
     out.circuit = &circuit;
 }
@@ -301,7 +309,7 @@ void buildGround(engine::Scene& scene, engine::Object& root, const std::vector<T
 
 } // namespace
 
-BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::Object* parent) {
+BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::Object* parent, bool look) {
     BuiltTrack out;
     if (layout.points.size() < 3) {
         out.error = "a loop needs at least 3 points";
@@ -322,7 +330,7 @@ BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::O
     engine::Object& root = scene.createObject(layout.name, parent);
     out.root = &root;
     out.road = &buildRoad(scene, root, road);
-    out.barriers = &buildBarriers(scene, root, road, layout);
+    out.barriers = &buildBarriers(scene, root, road, layout, look);
     buildCheckpoints(scene, root, samples, out.length, layout, out);
     buildCircuit(scene, root, samples, out.length, layout, out);
     buildGrid(scene, root, samples, out.length, layout, out);

@@ -36,7 +36,9 @@ struct BuiltTrack {
 };
 
 // Builds the whole track under one root named after the layout. The checkpoint triggers are named and
-// tagged here already; numberCheckPoints on their container gives the same names again at start.
-BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::Object* parent = nullptr);
+// tagged here already; numberCheckPoints on their container gives the same names again at start. Without
+// `look` (nothing is drawn) the barriers are built without their striped mesh, the same walls otherwise.
+BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::Object* parent = nullptr,
+                      bool look = true);
 
 } // namespace game

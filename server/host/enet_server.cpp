@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <enet/time.h>
+
 #include <cstring>
 
 namespace kestrune::server {
@@ -15,11 +17,29 @@ using namespace engine::net;
 namespace {
 
 constexpr std::size_t peersPerHost = 4000;
+constexpr std::size_t maxSlots = 0xFFFF; // the slot plus one fits the low 16 bits of a peer id
 
 void setBuffer(int fd, int option, int forced, int bytes) {
     // The forced form passes the system's cap when we may; otherwise take what the cap allows.
     if (setsockopt(fd, SOL_SOCKET, forced, &bytes, sizeof bytes) != 0)
         setsockopt(fd, SOL_SOCKET, option, &bytes, sizeof bytes);
+}
+
+bool portIsFree(const ENetAddress& address, std::string& error) {
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true; // nothing to learn; the real sockets will say what is wrong
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_port = htons(address.port);
+    sin.sin_addr.s_addr = address.host;
+    bool free = bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) == 0;
+    if (!free) {
+        char ip[INET_ADDRSTRLEN] = "?";
+        inet_ntop(AF_INET, &sin.sin_addr, ip, sizeof ip);
+        error = std::string("cannot bind ") + ip + ":" + std::to_string(address.port) + ": " + std::strerror(errno);
+    }
+    close(fd);
+    return free;
 }
 
 } // namespace
@@ -31,6 +51,10 @@ EnetServer::~EnetServer() {
 }
 
 bool EnetServer::open(std::string& error) {
+    if (settings.maxPeers > maxSlots) {
+        error = "at most " + std::to_string(maxSlots) + " peers per server process";
+        return false;
+    }
     std::size_t count = (settings.maxPeers + peersPerHost - 1) / peersPerHost;
     if (count == 0) count = 1;
     ENetAddress address;
@@ -39,6 +63,9 @@ bool EnetServer::open(std::string& error) {
         return false;
     }
     address.port = settings.port;
+    // The sockets share their port through SO_REUSEPORT, which would as gladly let a second server on
+    // the same port take half of every client's datagrams: a plain socket finds the port taken first.
+    if (address.port != 0 && !portIsFree(address, error)) return false;
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t n = std::min(peersPerHost, settings.maxPeers - i * peersPerHost);
         ENetHost* h = enet_host_create(nullptr, n, channelCount, 0, 0);
@@ -47,6 +74,8 @@ bool EnetServer::open(std::string& error) {
             return false;
         }
         hosts.push_back(h);
+        slotPeers.resize(slotPeers.size() + n, nullptr);
+        slotIds.resize(slotPeers.size(), 0);
         int fd = static_cast<int>(h->socket);
         int one = 1;
         if (settings.sharePort) {
@@ -80,21 +109,40 @@ bool EnetServer::open(std::string& error) {
 void EnetServer::serviceOnce(std::int64_t nowMs) {
     ENetEvent ev;
     for (ENetHost* h : hosts) {
-        // Bounded, so that a flood on one socket cannot keep pose batches and time-outs waiting.
-        for (int n = 0; n < 4096 && enet_host_service(h, &ev, 0) > 0; ++n) handle(ev, nowMs);
+        // A service call scans every peer slot twice around taking in up to 256 datagrams; the events
+        // it queued are then taken without further scans. Another call only while more may wait: after
+        // a full 256, or a connect or disconnect, which ENet returns before reading the rest. Bounded,
+        // so that a flood on one socket cannot keep pose batches and time-outs waiting.
+        for (int round = 0; round < 16; ++round) {
+            enet_uint32 before = h->totalReceivedPackets;
+            bool again = false;
+            if (enet_host_service(h, &ev, 0) > 0) {
+                again = ev.type == ENET_EVENT_TYPE_CONNECT || ev.type == ENET_EVENT_TYPE_DISCONNECT;
+                handle(ev, nowMs);
+            }
+            while (enet_host_check_events(h, &ev) > 0) handle(ev, nowMs);
+            if (!again && h->totalReceivedPackets - before < 256) break;
+        }
     }
 }
 
 void EnetServer::handle(ENetEvent& ev, std::int64_t nowMs) {
     switch (ev.type) {
     case ENET_EVENT_TYPE_CONNECT: {
-        PeerId id = nextId++;
-        if (nextId == 0) nextId = 1;
+        std::size_t slot = 0;
+        for (ENetHost* h : hosts) {
+            if (ev.peer->host == h) break;
+            slot += h->peerCount;
+        }
+        slot += static_cast<std::size_t>(ev.peer - ev.peer->host->peers);
+        PeerId id = ((slotIds[slot] >> 16) + 1) << 16 | static_cast<PeerId>(slot + 1);
+        slotIds[slot] = id;
+        slotPeers[slot] = ev.peer;
+        ++connected;
         ev.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         // Never throttle the poses away: drops come from the network or from nowhere.
         enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
         enet_peer_timeout(ev.peer, 32, settings.peerTimeoutMs * 2 / 3, settings.peerTimeoutMs);
-        peers[id] = ev.peer;
         if (service) service->peerConnected(id);
         break;
     }
@@ -109,7 +157,10 @@ void EnetServer::handle(ENetEvent& ev, std::int64_t nowMs) {
     case ENET_EVENT_TYPE_DISCONNECT: {
         auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(ev.peer->data));
         ev.peer->data = nullptr;
-        if (id && peers.erase(id) && service) service->peerDisconnected(id, nowMs);
+        if (id && find(id)) {
+            forget(id);
+            if (service) service->peerDisconnected(id, nowMs);
+        }
         break;
     }
     default: break;
@@ -126,29 +177,47 @@ std::vector<int> EnetServer::descriptors() const {
     return fds;
 }
 
+ENetPeer* EnetServer::find(PeerId id) const {
+    std::size_t slot = (id & 0xFFFF) - 1;
+    return slot < slotIds.size() && slotIds[slot] == id ? slotPeers[slot] : nullptr;
+}
+
+void EnetServer::forget(PeerId id) {
+    std::size_t slot = (id & 0xFFFF) - 1;
+    slotPeers[slot] = nullptr; // the id stays, so that the next connection counts on from it
+    --connected;
+}
+
 void EnetServer::send(PeerId peer, Channel channel, std::span<const std::uint8_t> m) {
-    auto it = peers.find(peer);
-    if (it == peers.end()) return;
+    ENetPeer* to = find(peer);
+    if (!to) return;
+    // Poses carry no acknowledgement, so ENet would ping the peer every ping interval in a datagram
+    // of its own; a ping that falls due soon rides along with the pose batch instead.
+    if (channel == Channel::Pose && enet_list_empty(&to->sentReliableCommands) &&
+        enet_list_empty(&to->outgoingCommands) &&
+        ENET_TIME_DIFFERENCE(to->host->serviceTime, to->lastReceiveTime) >= to->pingInterval * 3 / 4)
+        enet_peer_ping(to);
     enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* packet = enet_packet_create(m.data(), m.size(), flags);
-    if (packet && enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0)
-        enet_packet_destroy(packet);
+    if (packet && enet_peer_send(to, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
 }
 
 void EnetServer::drop(PeerId peer) {
-    auto it = peers.find(peer);
-    if (it == peers.end()) return;
-    it->second->data = nullptr;
-    enet_peer_disconnect_later(it->second, 0);
-    peers.erase(it);
+    ENetPeer* to = find(peer);
+    if (!to) return;
+    to->data = nullptr;
+    enet_peer_disconnect_later(to, 0);
+    forget(peer);
 }
 
 void EnetServer::closeAll(int waitMs) {
-    for (auto& [id, peer] : peers) {
-        peer->data = nullptr;
-        enet_peer_disconnect(peer, 0);
+    for (std::size_t slot = 0; slot < slotPeers.size(); ++slot) {
+        if (ENetPeer* peer = slotPeers[slot]) {
+            peer->data = nullptr;
+            enet_peer_disconnect(peer, 0);
+            forget(slotIds[slot]);
+        }
     }
-    peers.clear();
     ENetEvent ev;
     for (int waited = 0; waited < waitMs; waited += 10) {
         bool any = false;

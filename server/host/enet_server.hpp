@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/net/room/room_service.hpp"
@@ -40,7 +39,7 @@ public:
     std::vector<int> descriptors() const;
     // Says goodbye to every peer and waits up to the given time for the goodbyes to go out.
     void closeAll(int waitMs);
-    std::size_t peerCount() const { return peers.size(); }
+    std::size_t peerCount() const { return connected; }
     std::uint16_t boundPort() const { return settings.port; }
 
     void send(engine::net::PeerId peer, engine::net::Channel channel, std::span<const std::uint8_t> m) override;
@@ -48,11 +47,17 @@ public:
 
 private:
     void handle(ENetEvent& ev, std::int64_t nowMs);
+    // The connected peer an id names, or nullptr once it is gone.
+    ENetPeer* find(engine::net::PeerId id) const;
+    void forget(engine::net::PeerId id);
     EnetServerSettings settings;
     engine::net::RoomService* service = nullptr;
     std::vector<ENetHost*> hosts;
-    std::unordered_map<engine::net::PeerId, ENetPeer*> peers;
-    engine::net::PeerId nextId = 1;
+    // A peer id is its slot plus one in the low 16 bits and the slot's count of connections above, so
+    // that a send finds its peer by index; a stale id no longer matches its slot's.
+    std::vector<ENetPeer*> slotPeers;
+    std::vector<engine::net::PeerId> slotIds;
+    std::size_t connected = 0;
 };
 
 } // namespace kestrune::server

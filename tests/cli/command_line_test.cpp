@@ -15,6 +15,7 @@ TEST_F(Cli, NumbersOutOfRangeAreRefusedWithTheRangeWrittenShort) {
         {"--seconds nan", "--seconds: nan is not a number of seconds above 0"},
         {"--seconds -inf", "--seconds: -inf is not a number of seconds above 0"},
         {"--frame-dt nan", "--frame-dt: nan is not a number of seconds from 0.0001 to 1"},
+        {"--report-fps-from -1", "--report-fps-from: -1 is not a number of seconds from 0"},
         {"--frames 0", "--frames: 0 is not a whole number of frames from 1"},
         {"--scene -1", "--scene: -1 is not a scene index from 0 to 2147483647"},
         {"--width 20", "--width: 20 is not a size in pixels from 160 to 8192"},

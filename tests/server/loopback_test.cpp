@@ -129,6 +129,17 @@ TEST_F(Loopback, ARestartedServerEndsTheSessionAndANewRoomCanBeMade) {
     EXPECT_TRUE(clients[0]->client.inRoom());
 }
 
+// The server's sockets share their port among themselves; a second server must not share it too and
+// take half of every client's datagrams.
+TEST_F(Loopback, ASecondServerOnATakenPortRefusesToStartAndTheFirstServesOn) {
+    startServer();
+    ServerProcess second({}, server->port());
+    EXPECT_FALSE(second.running());
+    EXPECT_TRUE(second.logHas("cannot bind 127.0.0.1:" + std::to_string(server->port()) + ": Address already in use"));
+    room(2, "515151");
+    EXPECT_TRUE(clients[1]->client.inRoom());
+}
+
 TEST_F(Loopback, AnUnreachableServerFailsTheConnectWithAMessage) {
     UdpRelay relay(1); // nothing answers behind it
     relay.setBlackout(true);

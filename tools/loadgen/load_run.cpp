@@ -174,7 +174,7 @@ struct Worker {
             if (c.nextSendUs < now) c.nextSendUs = now + intervalUs;
             PoseRecord r;
             r.viewId = c.viewId;
-            r.time = static_cast<std::uint32_t>(now);
+            r.time = static_cast<std::uint32_t>(nowUs()); // this client's moment, not the pass's start
             // The pose says whether it counts, so that sender and receivers agree on the window exactly.
             r.velocity[0] = phase == Measuring ? 1.0f : 0.0f;
             write(buf, r);
@@ -193,6 +193,8 @@ struct Worker {
             if (phase == Stop) break;
             std::int64_t now = nowUs();
             for (ENetHost* h : hosts) {
+                // Each socket's arrivals stamped when it is read, so a long pass does not shorten them.
+                std::int64_t readUs = nowUs();
                 while (enet_host_service(h, &ev, 0) > 0) {
                     Client* c = static_cast<Client*>(ev.peer->data);
                     if (ev.type == ENET_EVENT_TYPE_CONNECT) {
@@ -201,7 +203,7 @@ struct Worker {
                         write(buf, HelloMsg{protocolVersion, "1", "load"});
                         send(*c, Channel::Reliable);
                     } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
-                        onMessage(*c, ev.packet->data, ev.packet->dataLength, now);
+                        onMessage(*c, ev.packet->data, ev.packet->dataLength, readUs);
                         enet_packet_destroy(ev.packet);
                     } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT && c && !c->lost) {
                         c->lost = true;

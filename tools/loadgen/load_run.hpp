@@ -15,7 +15,7 @@ struct LoadSettings {
     std::string host = "127.0.0.1";
     std::uint16_t port = 7777;
     int rooms = 100;              // rooms of four clients
-    int threads = 6;              // client threads, each busy-polling its own sockets
+    int threads = 8;              // client threads, each busy-polling its own sockets (the load sends as many datagrams as the server)
     int firstCore = 1;            // threads are pinned from this core on; -1: not pinned
     int peersPerSocket = 32;      // clients sharing one ENet socket
     double sendHz = 20.0;         // poses per second per client

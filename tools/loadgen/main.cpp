@@ -1,9 +1,12 @@
 // kestrune-loadgen: rooms of four clients against kestrune-server; per point, whether everything
 // arrived with p99 under 50 ms, and the server's CPU per 1,000 relayed messages per second.
 #include <CLI/CLI.hpp>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -61,7 +64,17 @@ int main(int argc, char** argv) {
     app.add_option("--port", s.port, "port of the started server")->capture_default_str();
     app.add_option("--external", external, "host:port of a running server instead of starting one (loopback only)");
     app.add_option("--server-pid", serverPid, "process id of the running server, for its CPU");
+    int niceness = 0;
+    app.add_option("--nice", niceness,
+                   "scheduling niceness of the load and the started server (below 0 needs root): on a shared "
+                   "machine, so that neighbours' jobs do not take the measured cores")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    // Before any thread or child exists, so that all of them inherit it.
+    if (niceness != 0 && setpriority(PRIO_PROCESS, 0, niceness) != 0) {
+        std::fprintf(stderr, "cannot set niceness %d (%s): measuring at the default\n", niceness, std::strerror(errno));
+        niceness = 0;
+    }
     if (!external.empty()) {
         auto colon = external.rfind(':');
         s.host = external.substr(0, colon);
@@ -72,8 +85,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("# machine: %ld cores, load average %s; server pinned to core %d, %d client threads\n",
-                sysconf(_SC_NPROCESSORS_ONLN), loadAverage().c_str(), serverCore, s.threads);
+    std::printf("# machine: %ld cores, load average %s; server pinned to core %d, %d client threads from core %d, "
+                "niceness %d\n",
+                sysconf(_SC_NPROCESSORS_ONLN), loadAverage().c_str(), serverCore, s.threads, s.firstCore, niceness);
     bool allHeld = true;
     for (int rooms : parseList(roomList)) {
         s.rooms = rooms;

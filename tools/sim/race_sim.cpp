@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -94,6 +95,13 @@ std::string nameOf(const game::Drive& d) {
     return t ? t->text : std::string();
 }
 
+// CPU time of the whole process so far, its loading included.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void appendNumber(std::string& out, double v) {
     char buffer[32];
     std::snprintf(buffer, sizeof(buffer), "%.3f", v);
@@ -151,8 +159,9 @@ SimReport runRace(const SimOptions& options) {
     rt.sceneList().add(raceScene, "RaceSim", [&](engine::Scene& scene) {
         game::SingleGameOptions o;
         o.gridSlots = options.cars;
-        o.look = false;   // nothing is drawn: the scenery collides with nothing
-        o.screen = false; // no one watches
+        o.look = false;              // nothing is drawn: the scenery collides with nothing
+        o.screen = false;            // no one watches
+        o.onlyCircuitInForce = true; // the simulator's track never changes during a race
         built = game::buildSingleGame(scene, o);
         if (!built.ok) return;
         // The player's car is a showroom car like the others, drawn from the same generator.
@@ -170,6 +179,7 @@ SimReport runRace(const SimOptions& options) {
     // player's controller has started by then, so the autopilot takes over a car that is the player's in
     // every way, as in the game.
     rt.frame(kFrame);
+    if (options.timing) report.startupCpuSeconds = processCpuSeconds();
     engine::Object* playerCar = built.monitor->pCar;
     if (options.player == SimPlayer::Autopilot && playerCar) game::setAutopilot(*playerCar, true);
     const game::RaceCircuit& circuit = built.world.circuits[static_cast<std::size_t>(options.track)];
@@ -198,6 +208,8 @@ SimReport runRace(const SimOptions& options) {
                 }
             }
         if (auto* ai = d->getComponent<game::AiController>()) options.tuning.applyTo(*ai);
+        // Nothing is drawn: the visible wheels need not follow the wheels every frame.
+        d->Wheels.fill(nullptr);
         r.order = static_cast<int>(racers.size());
         racers.push_back(std::move(r));
     }
@@ -282,6 +294,12 @@ std::string reportJson(const SimReport& r) {
     out += "]";
     if (r.options.player != SimPlayer::None) out += ",\"player_place\":" + std::to_string(r.playerPlace);
     if (r.options.telemetry) out += ",\"telemetry\":" + r.telemetry.json();
+    if (r.options.timing) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof(buffer), "%.6f", r.startupCpuSeconds);
+        out += ",\"startup_cpu_seconds\":";
+        out += buffer;
+    }
     out += "}";
     return out;
 }

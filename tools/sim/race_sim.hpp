@@ -25,6 +25,7 @@ struct SimOptions {
     std::uint64_t seed = 1;
     SimPlayer player = SimPlayer::None;
     bool telemetry = false; // measure grip in the corners and speed on the straights
+    bool timing = false;    // report the process's CPU time up to the first physics step
     // Stop once the player's place is settled (every other car across the line) rather than waiting for
     // the player too; for sweeps of many races.
     bool untilPlayerPlaced = false;
@@ -50,6 +51,8 @@ struct SimReport {
     std::uint64_t frames = 0;
     double simSeconds = 0.0;              // game time, countdown included
     double wallSeconds = 0.0;             // building the scene and racing; varies from run to run
+    double startupCpuSeconds = 0.0;       // the process's CPU time once the first frame (and its physics
+                                          // step) has run, loading included; varies from run to run
     double timeLimit = 0.0;               // race seconds after which unfinished cars are given up
     std::vector<SimFinisher> results;     // crossing order, then cars that did not finish
     std::vector<std::string> leaderboard; // the race ranking when the last car crossed (or at the limit)
@@ -60,12 +63,12 @@ struct SimReport {
 
 // Seconds of race each lap may take before the simulator gives up on the cars still out.
 inline constexpr double kSimLapLimit = 300.0;
-inline constexpr int kSimMaxCars = 16;
+inline constexpr int kSimMaxCars = 32;
 
 SimReport runRace(const SimOptions& options);
 
 // One line of JSON: track, cars, laps, seed, frames, sim_seconds, wall_seconds and the results (and the
-// player's place and the telemetry when asked for).
+// player's place, the telemetry and startup_cpu_seconds when asked for).
 std::string reportJson(const SimReport& report);
 
 // What a sweep asks for: `seeds` races a track from the options' seed on, the options' player and tuning

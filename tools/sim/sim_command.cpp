@@ -13,14 +13,17 @@ namespace tools {
 const char* const kSimUsage =
     "usage: kestrune sim [--track 0|1|2] [--cars N] [--laps L] [--seed S] [--player "
     "none|hands-off|autopilot]\n"
-    "                    [--telemetry] [--sweep SEEDS] [--look-ahead M] [--steering S] [--accel A] [--brake B]\n"
-    "  a headless race of computer cars (N from 1 to 16, default 4; L from 1 to 20, default 1); prints one\n"
+    "                    [--telemetry] [--timing] [--sweep SEEDS] [--look-ahead M] [--steering S] [--accel A]\n"
+    "                    [--brake B]\n"
+    "  a headless race of computer cars (N from 1 to 32, default 4; L from 1 to 20, default 1); prints one\n"
     "  JSON line. The same arguments give the same line on the same build, except wall_seconds, the time\n"
     "  the run took, which varies by nature.\n"
     "  --player puts the player on one grid slot: hands-off (arrow buttons, nothing touched) or autopilot\n"
     "  (the computer driver on the player's car); the line then holds player_place.\n"
     "  --telemetry adds the computer cars' share of peak tyre grip in corners and of top speed on "
     "straights.\n"
+    "  --timing adds startup_cpu_seconds, the process's CPU time until the first physics step has run\n"
+    "  (loading and building the race included), which varies by nature.\n"
     "  --sweep runs SEEDS races a track from the seed on (every track, or the one --track names) and prints\n"
     "  one summary line instead.\n"
     "  --look-ahead, --steering, --accel and --brake try a tuning on every computer driver instead of the\n"
@@ -63,11 +66,13 @@ bool parseSimArgs(const std::vector<std::string>& args, SweepOptions& s, std::st
     SimOptions& o = s.race;
     int& sweep = s.seeds;
     s.oneTrack = std::find(args.begin(), args.end(), "--track") != args.end();
-    // --telemetry stands alone; every other flag comes with a value.
+    // --telemetry and --timing stand alone; every other flag comes with a value.
     std::vector<std::string> pairs;
     for (const std::string& a : args)
         if (a == "--telemetry")
             o.telemetry = true;
+        else if (a == "--timing")
+            o.timing = true;
         else
             pairs.push_back(a);
     const auto read = [&o, &sweep](std::string_view flag, const std::string& value) {

@@ -90,7 +90,7 @@ void RoomService::onCreate(Peer& p, Bytes m, std::int64_t now) {
     if (p.room) return refuseOp(p, NetOp::CreateRoom, NetError::AlreadyInRoom, "Already in room " + p.room->name);
     if (!p.joins.take(now, config.joinsPerSecond, config.joinBurst))
         return refuseOp(p, NetOp::CreateRoom, NetError::RateLimited, "Too many room requests: wait a few seconds");
-    if (rooms.size() >= config.maxRooms)
+    if (rooms.size() >= config.maxRooms || crowded())
         return refuseOp(p, NetOp::CreateRoom, NetError::ServerFull, "Server full: no room for another room");
     std::string name(c.name);
     if (!name.empty() && !validRoomName(name))
@@ -340,11 +340,18 @@ void RoomService::onPose(Peer& p, Bytes m, std::int64_t now) {
     if (c->owner != p.actor) return violation(p, NetError::NotOwner, "Only the owner may move a copy");
     c->position = {pose.position[0], pose.position[1], pose.position[2]};
     c->rotation = {pose.rotation[0], pose.rotation[1], pose.rotation[2], pose.rotation[3]};
+    // Members stream at the same rate, so a receiver's batch is complete once it holds one pose from
+    // each other member that streams; it then goes at once instead of waiting out the batch delay.
+    int streaming = 0;
+    for (Member& mem : r.members) {
+        if (mem.actor == p.actor) mem.lastPoseMs = now;
+        if (!mem.inactive() && now - mem.lastPoseMs <= static_cast<std::int64_t>(config.poseSilenceMs)) ++streaming;
+    }
     const std::uint8_t* record = m.data() + 1;
     for (const Member& mem : r.members) {
         if (mem.inactive() || mem.actor == p.actor) continue;
-        auto it = peers.find(mem.peer);
-        if (it != peers.end()) queuePose(it->second, record, now);
+        bool streams = now - mem.lastPoseMs <= static_cast<std::int64_t>(config.poseSilenceMs);
+        if (mem.link) queuePose(*mem.link, record, now, streaming - (streams ? 1 : 0));
     }
 }
 

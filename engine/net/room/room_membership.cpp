@@ -6,6 +6,7 @@ namespace engine::net {
 void RoomService::seat(Peer& p, Room& r, Member& mem, bool rejoined) {
     p.room = &r;
     p.actor = mem.actor;
+    mem.link = &p; // the peer map's records stay put until erased, and a peer is unseated before that
     RoomJoinedMsg j;
     j.name = r.name;
     j.actor = mem.actor;
@@ -29,6 +30,7 @@ void RoomService::seat(Peer& p, Room& r, Member& mem, bool rejoined) {
 void RoomService::makeInactive(Room& r, Member& mem, std::int64_t now) {
     if (mem.inactive()) return;
     mem.peer = 0;
+    mem.link = nullptr;
     mem.inactiveSinceMs = now;
     log("room " + r.name + ": actor " + std::to_string(mem.actor) + " inactive");
     write(out, MsgType::PlayerInactive, ActorMsg{mem.actor});

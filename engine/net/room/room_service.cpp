@@ -82,7 +82,7 @@ void RoomService::dispatch(Peer& p, MsgType type, Bytes m, std::int64_t now) {
 void RoomService::tick(std::int64_t now) {
     while (!due.empty()) {
         DueRing::Entry e = due.front();
-        if (now - e.sinceMs < static_cast<std::int64_t>(config.poseBatchDelayMs)) break;
+        if (now - e.sinceMs < batchDelayMs()) break;
         due.pop();
         auto it = peers.find(e.peer);
         if (it != peers.end() && it->second.batchCount > 0 && it->second.batchSinceMs == e.sinceMs)
@@ -97,8 +97,14 @@ void RoomService::tick(std::int64_t now) {
 
 std::int64_t RoomService::msUntilDue(std::int64_t now, std::int64_t cap) const {
     if (due.empty()) return cap;
-    std::int64_t left = due.front().sinceMs + config.poseBatchDelayMs - now;
+    std::int64_t left = due.front().sinceMs + batchDelayMs() - now;
     return std::clamp<std::int64_t>(left, 0, cap);
+}
+
+void RoomService::setCrowded(bool on) {
+    if (on == crowded()) return;
+    roundsPerBatch = on ? 2 : 1;
+    log(on ? "crowded: new rooms refused, poses two rounds a packet" : "no longer crowded");
 }
 
 void RoomService::sendTo(PeerId peer, Channel ch) {
@@ -144,7 +150,7 @@ void RoomService::dropPeer(Peer& p, NetError code, std::string_view text) {
     output.drop(id);
 }
 
-void RoomService::queuePose(Peer& to, const std::uint8_t* record, std::int64_t now) {
+void RoomService::queuePose(Peer& to, const std::uint8_t* record, std::int64_t now, int roundSize) {
     if (to.batchCount == 0) {
         beginPoseBatch(to.batch);
         to.batchSinceMs = now;
@@ -152,7 +158,9 @@ void RoomService::queuePose(Peer& to, const std::uint8_t* record, std::int64_t n
     }
     to.batch.insert(to.batch.end(), record, record + sizeof(PoseRecord));
     ++counters.relayed;
-    if (++to.batchCount == posesPerBatch) flushBatch(to);
+    // A full round (a pose from every other streaming member) has nothing more to wait for.
+    ++to.batchCount;
+    if (to.batchCount >= roundSize * roundsPerBatch || to.batchCount == posesPerBatch) flushBatch(to);
 }
 
 void RoomService::flushBatch(Peer& p) {

@@ -42,6 +42,11 @@ public:
     // Sends due pose batches and expires seats; call every few milliseconds.
     void tick(std::int64_t nowMs);
 
+    // The host says its core cannot keep up: until it says otherwise, new rooms are refused as full and
+    // each pose batch waits for two rounds, halving the packets out, so that the rooms it holds keep going.
+    void setCrowded(bool crowded);
+    bool crowded() const { return roundsPerBatch > 1; }
+
     // Milliseconds until the oldest waiting pose batch is due, at most `cap`.
     std::int64_t msUntilDue(std::int64_t nowMs, std::int64_t cap) const;
     const RoomServiceStats& stats() const { return counters; }
@@ -87,7 +92,7 @@ private:
     void malformed(Peer& p);
     void dropPeer(Peer& p, NetError code, std::string_view text);
     void flushBatch(Peer& p);
-    void queuePose(Peer& to, const std::uint8_t* record, std::int64_t now);
+    void queuePose(Peer& to, const std::uint8_t* record, std::int64_t now, int roundSize);
     void log(std::string_view line) const;
     bool isMasterOnly(std::string_view method) const;
     std::string drawRoomName();
@@ -103,6 +108,8 @@ private:
     DueRing due;
     std::vector<std::uint8_t> out; // the message being written; kept warm
     std::int64_t nextExpiryMs = 0;
+    int roundsPerBatch = 1; // two while crowded
+    std::int64_t batchDelayMs() const { return static_cast<std::int64_t>(config.poseBatchDelayMs) * roundsPerBatch; }
     RoomServiceStats counters;
 };
 

@@ -11,7 +11,8 @@ namespace engine::net {
 struct RoomServiceSettings {
     std::uint32_t playerTtlMs = 20000;   // ms a dropped or inactive player's seat is kept
     std::size_t maxRooms = 2000;         // rooms; past it new rooms are refused as "full"
-    std::uint32_t poseBatchDelayMs = 20; // ms a pose may wait for others bound to the same peer
+    std::uint32_t poseBatchDelayMs = 30; // ms a pose may wait for others bound to the same peer
+    std::uint32_t poseSilenceMs = 250;   // ms after its last pose that a member no longer counts as streaming
     double messagesPerSecond = 400.0;    // messages per second a peer may send, sustained
     double messageBurst = 800.0;         // messages a peer may send at once
     double joinsPerSecond = 0.5;         // join attempts per second a peer may make, sustained

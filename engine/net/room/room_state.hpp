@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,17 @@
 namespace engine::net {
 
 struct Room;
+struct Peer;
 
 struct Member {
     std::uint16_t actor = 0;
     PeerId peer = 0; // 0 while inactive
+    Peer* link = nullptr; // that peer's record while active, so a pose reaches it without a lookup
     std::string nickname;
     std::uint64_t token = 0;
     std::int64_t inactiveSinceMs = 0;
+    // When this member's last pose came; far in the past until it streams (no overflow on subtracting).
+    std::int64_t lastPoseMs = std::numeric_limits<std::int64_t>::min() / 4;
     bool inactive() const { return peer == 0; }
 };
 

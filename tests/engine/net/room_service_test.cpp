@@ -240,17 +240,22 @@ TEST_F(Rooms, LateJoinersGetTheCopiesWithTheirData) {
     EXPECT_EQ(back, data);
 }
 
-TEST_F(Rooms, PosesGoOutInOnePacketPerPeerAfterTheBatchDelay) {
+TEST_F(Rooms, PosesGoInOnePacketPerPeerOnceARoundIsInOrAfterTheBatchDelay) {
     threeInRoom();
     instantiate(1, 1001);
     instantiate(2, 2001);
-    clearSent();
-    pose(1, 1001);
-    pose(2, 2001);
-    service->tick(now);
-    EXPECT_TRUE(got(3, MsgType::PoseBatch).empty());
+    instantiate(3, 3001);
+    auto round = [&](std::vector<PeerId> who) {
+        for (PeerId p : who) pose(p, p * 1000 + 1);
+    };
+    round({1, 2, 3}); // everybody starts streaming
     now += service->settings().poseBatchDelayMs;
     service->tick(now);
+    clearSent();
+
+    now += 50;
+    round({1, 2});
+    // Actor 3 has the round of the other two at once, with no tick; actor 1 still waits for actor 3.
     auto batches = got(3, MsgType::PoseBatch);
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0].channel, Channel::Pose);
@@ -259,7 +264,77 @@ TEST_F(Rooms, PosesGoOutInOnePacketPerPeerAfterTheBatchDelay) {
     ASSERT_EQ(v.count(), 2u);
     EXPECT_EQ(v.at(0).viewId, 1001u);
     EXPECT_EQ(v.at(1).viewId, 2001u);
-    EXPECT_EQ(got(1, MsgType::PoseBatch).size(), 1u); // actor 1 gets actor 2's pose only
+    EXPECT_TRUE(got(1, MsgType::PoseBatch).empty());
+    round({3});
+    EXPECT_EQ(got(1, MsgType::PoseBatch).size(), 1u);
+    EXPECT_EQ(got(2, MsgType::PoseBatch).size(), 1u);
+
+    // Actor 3 skips a round: actor 1's batch holds actor 2's pose until the delay is out.
+    clearSent();
+    now += 50;
+    round({1, 2});
+    service->tick(now + service->settings().poseBatchDelayMs - 1);
+    EXPECT_TRUE(got(1, MsgType::PoseBatch).empty());
+    service->tick(now + service->settings().poseBatchDelayMs);
+    batches = got(1, MsgType::PoseBatch);
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_TRUE(decode(batches[0].bytes, v));
+    ASSERT_EQ(v.count(), 1u); // actor 1 gets actor 2's pose only
+    EXPECT_EQ(v.at(0).viewId, 2001u);
+
+    // Silent for long, actor 3 no longer counts: the rounds of 1 and 2 go at once again.
+    for (int i = 0; i < 8; ++i) {
+        now += 50;
+        round({1, 2});
+        service->tick(now);
+    }
+    clearSent();
+    now += 50;
+    round({1, 2});
+    EXPECT_EQ(got(1, MsgType::PoseBatch).size(), 1u);
+    EXPECT_EQ(got(2, MsgType::PoseBatch).size(), 1u);
+    EXPECT_EQ(got(3, MsgType::PoseBatch).size(), 1u);
+}
+
+TEST_F(Rooms, ACrowdedServerRefusesNewRoomsAndPacksTwoRoundsAPacketUntilItRecovers) {
+    threeInRoom();
+    for (PeerId p : {1u, 2u, 3u}) instantiate(p, p * 1000 + 1);
+    auto round = [&] {
+        now += 50;
+        for (PeerId p : {1u, 2u, 3u}) pose(p, p * 1000 + 1);
+    };
+    round();
+    service->tick(now + service->settings().poseBatchDelayMs);
+    clearSent();
+
+    service->setCrowded(true);
+    EXPECT_EQ(logLines.back(), "crowded: new rooms refused, poses two rounds a packet");
+    hello(4, "dan");
+    create(4, "r2");
+    EXPECT_EQ(lastError(4, MsgType::OpFailed), NetError::ServerFull);
+    join(4, "123456"); // the rooms it holds go on, newcomers to them included
+    EXPECT_EQ(got(4, MsgType::RoomJoined).size(), 1u);
+    round();
+    EXPECT_TRUE(got(1, MsgType::PoseBatch).empty());
+    round();
+    for (PeerId p : {1u, 2u, 3u}) {
+        auto batches = got(p, MsgType::PoseBatch);
+        ASSERT_EQ(batches.size(), 1u) << "peer " << p;
+        PoseBatchView v;
+        ASSERT_TRUE(decode(batches[0].bytes, v));
+        EXPECT_EQ(v.count(), 4u) << "peer " << p;
+    }
+
+    service->setCrowded(false);
+    EXPECT_EQ(logLines.back(), "no longer crowded");
+    clearSent();
+    round();
+    for (PeerId p : {1u, 2u, 3u}) EXPECT_EQ(got(p, MsgType::PoseBatch).size(), 1u) << "peer " << p;
+    create(4, "r2"); // peer 4 is in a room: the refusal is no longer for a full server
+    EXPECT_EQ(lastError(4, MsgType::OpFailed), NetError::AlreadyInRoom);
+    hello(5, "eve");
+    create(5, "r3");
+    EXPECT_EQ(got(5, MsgType::RoomJoined).size(), 1u);
 }
 
 TEST_F(Rooms, JoinAttemptsAreRateLimitedPerPeer) {

@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/render/settled_casters.hpp"
 #include "gl_context.hpp"
 #include "render_fixture.hpp"
 
@@ -127,4 +128,39 @@ TEST_F(GlRender, MeshesUploadOnceAndSmokeDraws) {
     EXPECT_GT(renderer->stats().particles, 0);
     const Rgb centre = at(screen.width / 2, screen.height / 2);
     EXPECT_GT(centre.r + centre.g + centre.b, 3 * 170) << "white smoke in front of grey ground";
+}
+
+// A caster that stands still is drawn once into the kept shadow map; the picture must be the same as
+// when it is drawn every frame, and a kept caster that moves must take its shadow along.
+TEST_F(GlRender, KeptShadowsLookTheSameAndFollowACasterThatMoves) {
+    Object* camera = scene().findWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    camera->transform.setLocalPosition({0, 9, -2});
+    camera->transform.setEulerAngles({50, 0, 0});
+    put(makePlane(200, 200, glm::vec4(0.8f, 0.8f, 0.8f, 1), 8), {0, 0, 0}, glm::vec4(1));
+    drawFrame();
+    const std::vector<unsigned char> empty = pixels;
+    MeshRenderer& box = put(makeBox({2, 3, 2}), {0, 1.5f, 8}, glm::vec4(0.2f, 0.3f, 0.9f, 1));
+    // Share of pixels that differ by more than a few levels in some channel.
+    auto changed = [this](const std::vector<unsigned char>& a) {
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < a.size(); i += 3)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(a[i + k] - pixels[i + k]) > 4) {
+                    ++n;
+                    break;
+                }
+        return static_cast<double>(n) / static_cast<double>(a.size() / 3);
+    };
+
+    drawFrame();
+    const std::vector<unsigned char> drawn = pixels; // the box is new: drawn with the moving casters
+    EXPECT_GT(changed(empty), 0.03) << "the box and its shadow are in the picture";
+    for (int i = 0; i < SettledCasters::settleFrames + 5; ++i) drawFrame();
+    EXPECT_EQ(renderer->stats().shadowRedraws, 0) << "nothing moved: the kept shadows serve";
+    EXPECT_LT(changed(drawn), 0.002) << "kept shadows look as drawn ones";
+
+    box.transform().setLocalPosition({60, 1.5f, 8}); // out of the picture
+    drawFrame();
+    EXPECT_LT(changed(empty), 0.002) << "no shadow left where the box stood";
 }

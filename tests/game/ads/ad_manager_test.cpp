@@ -98,6 +98,15 @@ TEST_F(AdManagerTest, ItListensWhileItExists) {
     EXPECT_EQ(video.listenerCount(), 0u);
 }
 
+// At shutdown the run withdraws (and frees) its ad service before the scene goes: the manager must not
+// reach the withdrawn one.
+TEST_F(AdManagerTest, AServiceWithdrawnBeforeTheSceneGoesIsLeftAlone) {
+    rt.provide<engine::VideoAds>(nullptr);
+    rt.unloadScenes();
+    EXPECT_EQ(video.listenerCount(), 1u) << "the withdrawn service was called";
+    rt.provide<engine::VideoAds>(&video);
+}
+
 TEST_F(AdManagerTest, TheRewardedVideoHidesItsOfferWhenItStartsAndWaitsWhileNotReady) {
     video.placement("rewardedVideo").ready = false;
     manager().ShowRewardedVideo();

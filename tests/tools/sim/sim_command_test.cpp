@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SimBadArgs,
     ::testing::Values(BadArgs{{"--track", "3"}, "--track cannot be \"3\""},
                       BadArgs{{"--track", "-1"}, "--track"}, BadArgs{{"--track", "x"}, "--track"},
-                      BadArgs{{"--cars", "0"}, "--cars"}, BadArgs{{"--cars", "17"}, "--cars"},
+                      BadArgs{{"--cars", "0"}, "--cars"}, BadArgs{{"--cars", "33"}, "--cars"},
                       BadArgs{{"--laps", "0"}, "--laps"}, BadArgs{{"--seed", "-5"}, "--seed"},
                       BadArgs{{"--seed"}, "--seed needs a value"},
                       BadArgs{{"--fast"}, "unknown argument \"--fast\""}, BadArgs{{"4"}, "unknown argument"},
@@ -98,9 +98,9 @@ TEST(SimArgs, DefaultsAndValues) {
     EXPECT_EQ(o.laps, 1);
     EXPECT_EQ(o.seed, 1u);
     ASSERT_TRUE(tools::parseSimArgs(
-        {"--seed", "18446744073709551615", "--cars", "16", "--track", "2", "--laps", "3"}, o, error));
+        {"--seed", "18446744073709551615", "--cars", "32", "--track", "2", "--laps", "3"}, o, error));
     EXPECT_EQ(o.seed, 18446744073709551615ull);
-    EXPECT_EQ(o.cars, 16);
+    EXPECT_EQ(o.cars, 32);
     EXPECT_EQ(o.track, 2);
     EXPECT_EQ(o.laps, 3);
 }
@@ -147,11 +147,27 @@ TEST(Sim, PrintsOneJsonLineOfTheRace) {
     }
 }
 
+TEST(Sim, TimingAddsTheStartUpCpuTimeAndNothingElse) {
+    std::ostringstream plain, timed, err;
+    ASSERT_EQ(tools::runSim({"--cars", "2", "--seed", "3"}, plain, err), 0) << err.str();
+    ASSERT_EQ(tools::runSim({"--cars", "2", "--seed", "3", "--timing"}, timed, err), 0) << err.str();
+    const auto p = nlohmann::json::parse(plain.str());
+    auto t = nlohmann::json::parse(timed.str());
+    EXPECT_FALSE(p.contains("startup_cpu_seconds"));
+    ASSERT_TRUE(t.contains("startup_cpu_seconds"));
+    EXPECT_GT(t.at("startup_cpu_seconds").get<double>(), 0.0);
+    t.erase("startup_cpu_seconds");
+    EXPECT_EQ(t.at("results"), p.at("results")) << "timing a race does not change it";
+}
+
 TEST(Sim, MoreCarsThanTheGameGridGetALargerGrid) {
-    const tools::SimReport r = tools::runRace({0, 8, 1, 5});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.results.size(), 8u);
-    EXPECT_TRUE(r.allFinished());
+    // Up to the simulator's largest grid, whose last row still stands on the start straight.
+    for (int cars : {8, tools::kSimMaxCars}) {
+        const tools::SimReport r = tools::runRace({0, cars, 1, 5});
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.results.size(), static_cast<std::size_t>(cars));
+        EXPECT_TRUE(r.allFinished()) << cars << " cars";
+    }
 }
 
 } // namespace
