@@ -113,6 +113,9 @@ void NetClient::onLinkDown() {
     closeLink();
     switch (clientState) {
     case ClientState::Connecting:
+        // Over a lossy link a handshake can die where the next one gets through: a fresh attempt, while
+        // the connect has time left.
+        if (nowMs() < deadlineMs && openLink(address)) break;
         fail(DisconnectCause::ServerUnreachable, "cannot reach the server at " + address);
         break;
     case ClientState::Connected:
@@ -339,16 +342,20 @@ bool NetClient::isMasterOnly(std::string_view method) const {
 
 void NetClient::poll() {
     std::int64_t now = nowMs();
+    bool sceneJustCame = false;
     if (awaitingScene >= 0) {
         if (rt && rt->activeSceneIndex() == awaitingScene) {
             awaitingScene = -1;
+            sceneJustCame = true;
         } else if (now - awaitingSinceMs > static_cast<std::int64_t>(config.sceneWaitMs)) {
             warn("scene " + std::to_string(awaitingScene) + " did not load; messages go on in the current scene");
             awaitingScene = -1;
         }
     }
     NetTransport::Event ev;
-    while (link && awaitingScene < 0 && link->poll(ev)) {
+    // The new scene's objects start later in this frame, and only then listen for their calls: what
+    // follows the load waits for the next frame, so that a call such as the race's start is not lost.
+    while (link && awaitingScene < 0 && !sceneJustCame && link->poll(ev)) {
         if (ev.kind == NetTransport::EventKind::Connected) onLinkUp();
         else if (ev.kind == NetTransport::EventKind::Disconnected) onLinkDown();
         else if (ev.kind == NetTransport::EventKind::Refused) onLinkRefused();

@@ -104,6 +104,8 @@ public:
     void poll();
     // Sends the poses of owned copies that are due, and flushes.
     void sendPoses();
+    // The moment (µs of the steady clock) that owned copies' poses stand for now: the last physics step's.
+    std::int64_t poseMomentUs() const { return poseMomentUs(nowUs()); }
 
     // For NetworkView.
     void adoptView(NetworkView& view);
@@ -172,8 +174,13 @@ private:
     bool isMasterOnly(std::string_view method) const;
     std::int64_t nowMs() const;
     std::int64_t nowUs() const;
+    std::int64_t poseMomentUs(std::int64_t now) const;
+    void measureGameRate(std::int64_t now);
 
     NetClientSettings config;
+    double gameRate = 1.0;       // game seconds to a wall second, over the last second or more
+    std::int64_t rateWallUs = 0; // the wall clock where that measure began, µs
+    double rateGameS = 0.0;      // and the game clock, s
     TransportFactory makeTransport;
     TemplateFactory factory;
     engine::Runtime* rt = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/time.hpp"
 #include "engine/net/net_client.hpp"
 #include "engine/net/network_view.hpp"
 
@@ -168,38 +169,73 @@ void NetClient::applyPoses(std::int64_t now) {
     for (auto& [id, view] : views) {
         if (view->isSceneView() || view->isMine() || view->poses().empty() || !view->streamPose) continue;
         std::int64_t standsFor = 0;
-        if (view->poses().sample(now, config.interpolationDelayS, config.extrapolationLimitS, p, q, &standsFor)) {
+        if (view->poses().follow(now, config.interpolationDelayS, config.extrapolationLimitS, p, q, &standsFor)) {
             view->poseObject().transform.setPositionAndRotation(p, q);
             view->setShownPoseTime(standsFor);
         }
     }
 }
 
+// A body's pose is the state of the last physics step, which the frame's clock has run past by up to a
+// step: the pose stands for that step's moment, or other clients would place it up to a step late. The
+// game's clock runs at its own rate to the wall clock's (a headless run may be paced faster), measured
+// over the last second or more.
+std::int64_t NetClient::poseMomentUs(std::int64_t now) const {
+    if (!rt) return now;
+    const Time& t = rt->time();
+    const double behind = (t.time - t.fixedTime) / gameRate; // wall seconds
+    if (behind <= 0.0 || behind > 1.0) return now;
+    return now - static_cast<std::int64_t>(behind * 1e6);
+}
+
+void NetClient::measureGameRate(std::int64_t now) {
+    if (!rt) return;
+    const double game = rt->time().time;
+    // Over a second or more: a paced headless run that falls behind catches up in a burst of frames, and
+    // frame by frame its rate would swing from a tenth to ten times its average.
+    if (rateWallUs == 0 || game < rateGameS) {
+        rateWallUs = now;
+        rateGameS = game;
+        return;
+    }
+    const double wall = static_cast<double>(now - rateWallUs) * 1e-6;
+    if (wall < 1.0) return;
+    gameRate = std::clamp((game - rateGameS) / wall, 0.1, 100.0);
+    rateWallUs = now;
+    rateGameS = game;
+}
+
 void NetClient::sendPoses() {
+    const std::int64_t now = nowUs();
+    measureGameRate(now);
     if (clientState != ClientState::InRoom || !link || !welcomed) return;
-    std::int64_t now = nowUs();
+    const std::int64_t stamp = poseMomentUs(now);
     auto interval = static_cast<std::int64_t>(1e6f / std::max(config.sendRateHz, 1.0f));
+    // A frame or so early still counts as due, so that frames of 60 a second send every third one
+    // (50 ms) instead of drifting to every fourth.
+    const std::int64_t due = interval - interval / 8;
     bool sent = false;
     for (auto& [id, view] : views) {
         if (view->isSceneView() || !view->streamPose || view->ownerActor != actor || !view->isActiveAndEnabled())
             continue;
         NetworkView::StreamState& st = view->stream();
-        if (now - st.lastSentUs < interval) continue;
+        if (now - st.lastSentUs < due) continue;
         const engine::Transform& source = view->poseObject().transform;
         glm::vec3 pos = source.position();
         glm::quat rot = source.rotation();
         glm::vec3 vel(0.0f);
-        if (st.hasLast && now > st.lastSentUs)
-            vel = (pos - st.lastPosition) / (static_cast<float>(now - st.lastSentUs) * 1e-6f);
+        if (st.hasLast && stamp > st.lastStampUs)
+            vel = (pos - st.lastPosition) / (static_cast<float>(stamp - st.lastStampUs) * 1e-6f);
         PoseRecord r;
         r.viewId = id;
-        r.time = static_cast<std::uint32_t>(now);
+        r.time = static_cast<std::uint32_t>(stamp);
         r.position[0] = pos.x, r.position[1] = pos.y, r.position[2] = pos.z;
         r.rotation[0] = rot.x, r.rotation[1] = rot.y, r.rotation[2] = rot.z, r.rotation[3] = rot.w;
         r.velocity[0] = vel.x, r.velocity[1] = vel.y, r.velocity[2] = vel.z;
         write(out, r);
         link->send(Channel::Pose, out);
         st.lastSentUs = now;
+        st.lastStampUs = stamp;
         st.lastPosition = pos;
         st.hasLast = true;
         sent = true;

@@ -8,7 +8,7 @@ namespace engine::net {
 
 struct NetClientSettings {
     std::string serverAddress = "127.0.0.1:7777"; // host:port of kestrune-server
-    std::uint32_t connectTimeoutMs = 5000;    // ms to reach the server and be welcomed
+    std::uint32_t connectTimeoutMs = 10000;   // ms to reach the server and be welcomed, over fresh attempts
     std::uint32_t requestTimeoutMs = 10000;   // ms a create or join waits for its answer
     std::uint32_t reconnectWindowMs = 20000;  // ms after a lost link during which the client tries to get back
     std::uint32_t reconnectIntervalMs = 1000; // ms between attempts to get back

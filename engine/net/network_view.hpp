@@ -64,7 +64,8 @@ public:
     void setShownPoseTime(std::int64_t senderUs) { shownAtSenderUs = senderUs; }
     NetClient* netClient() const { return client; }
     struct StreamState {
-        std::int64_t lastSentUs = 0;
+        std::int64_t lastSentUs = 0;  // this client's clock when it went
+        std::int64_t lastStampUs = 0; // the moment it stood for
         glm::vec3 lastPosition{0.0f};
         bool hasLast = false;
     };

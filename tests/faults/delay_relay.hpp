@@ -22,7 +22,7 @@ class DelayRelay {
 public:
     DelayRelay(const std::string& serverHost, std::uint16_t serverPort, const std::string& linkSide, int clients,
                int delayMs)
-        : delay(std::chrono::milliseconds(delayMs)) {
+        : delay(std::chrono::milliseconds(delayMs)), linkSide(linkSide) {
         server.sin_family = AF_INET;
         server.sin_port = htons(serverPort);
         inet_pton(AF_INET, serverHost.c_str(), &server.sin_addr);
@@ -82,15 +82,26 @@ private:
             poll(fds.data(), fds.size(), 1);
             for (std::size_t i = 0; i < lanes.size(); ++i) {
                 Lane& l = lanes[i];
+                bool newFlow = false;
                 if (fds[2 * i].revents & POLLIN) {
-                    socklen_t len = sizeof l.client;
-                    ssize_t n = recvfrom(l.front, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&l.client), &len);
+                    sockaddr_in from{};
+                    socklen_t len = sizeof from;
+                    ssize_t n = recvfrom(l.front, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+                    // A client that opens a new socket (a fresh link) is a new flow, as behind a real NAT: a
+                    // new port towards the server, and nothing of the old flow's still on its way to it.
+                    if (l.haveClient && (from.sin_port != l.client.sin_port || from.sin_addr.s_addr != l.client.sin_addr.s_addr)) {
+                        close(l.back);
+                        l.back = bound(linkSide);
+                        l.toClient.clear();
+                        newFlow = true; // what the poll saw was the old socket's
+                    }
+                    l.client = from;
                     l.haveClient = true;
                     if (n > 0)
                         sendto(l.back, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&server),
                                sizeof server);
                 }
-                if (fds[2 * i + 1].revents & POLLIN) {
+                if (!newFlow && (fds[2 * i + 1].revents & POLLIN)) {
                     ssize_t n = recv(l.back, buf, sizeof buf, 0);
                     if (n > 0) l.toClient.push_back({Clock::now() + delay, std::string(buf, static_cast<std::size_t>(n))});
                 }
@@ -106,6 +117,7 @@ private:
     }
 
     std::chrono::milliseconds delay;
+    std::string linkSide;
     sockaddr_in server{};
     std::vector<Lane> lanes;
     std::atomic<bool> stopping{false};

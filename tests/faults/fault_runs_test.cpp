@@ -75,8 +75,7 @@ TEST_F(Loopback, LossyLinksDeliverReliableCallsInOrderOrDropThePeer) {
     Namespace ns;
     if (!ns.up) GTEST_SKIP() << "needs root and network namespaces (ip netns); the CI runs as root";
     if (!ns.setLoss(0)) GTEST_SKIP() << "nftables missing: make faults installs it";
-    server = std::make_unique<ServerProcess>(std::vector<std::string>{}, 0, "10.77.0.2",
-                                             std::vector<std::string>{"ip", "netns", "exec", "kfault"});
+    server = std::make_unique<ServerProcess>(std::vector<std::string>{}, 0, ns.address(), ns.prefix());
     ASSERT_TRUE(server->running());
     for (int loss : {10, 30}) {
         clients.clear();

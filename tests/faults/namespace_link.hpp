@@ -6,43 +6,59 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace kestrune_test {
 
 inline bool sh(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
 
-// The host side is 10.77.0.1, the namespace "kfault" 10.77.0.2.
+// Named and numbered after this process, so that fault runs of two checkouts on one machine keep out of
+// each other's way: the namespace "kfault<n>" is 10.77.<n>.2, this side of its link 10.77.<n>.1.
 struct Namespace {
     bool up = false;
+    int n = static_cast<int>(getpid() % 250) + 1;
+    std::string name = "kfault" + std::to_string(n);
+    std::string hostSide = "kf" + std::to_string(n) + "a";
+    std::string nsSide = "kf" + std::to_string(n) + "b";
+    std::string subnet = "10.77." + std::to_string(n) + ".";
+
     Namespace() {
         if (geteuid() != 0) return;
-        sh("ip netns del kfault");
-        up = sh("ip netns add kfault") && sh("ip link add kf0 type veth peer name kf1") &&
-             sh("ip link set kf1 netns kfault") && sh("ip addr add 10.77.0.1/24 dev kf0") && sh("ip link set kf0 up") &&
-             sh("ip netns exec kfault ip addr add 10.77.0.2/24 dev kf1") && sh("ip netns exec kfault ip link set kf1 up") &&
-             sh("ip netns exec kfault ip link set lo up");
+        sh("ip netns del " + name);
+        up = sh("ip netns add " + name) && sh("ip link add " + hostSide + " type veth peer name " + nsSide) &&
+             sh("ip link set " + nsSide + " netns " + name) && sh("ip addr add " + hostAddress() + "/24 dev " + hostSide) &&
+             sh("ip link set " + hostSide + " up") && sh(exec() + "ip addr add " + address() + "/24 dev " + nsSide) &&
+             sh(exec() + "ip link set " + nsSide + " up") && sh(exec() + "ip link set lo up");
     }
     ~Namespace() {
-        sh("ip link del kf0");
-        sh("ip netns del kfault");
+        sh("ip link del " + hostSide);
+        sh("ip netns del " + name);
     }
+    std::string address() const { return subnet + "2"; }     // the server's, inside
+    std::string hostAddress() const { return subnet + "1"; } // this side's
+    // The command prefix that runs a program inside.
+    std::vector<std::string> prefix() const { return {"ip", "netns", "exec", name}; }
+
     // Drops `percent` of the namespace's packets each way; 0 lifts it.
     bool setLoss(int percent) {
-        sh("ip netns exec kfault nft delete table inet kfault");
+        sh(exec() + "nft delete table inet kfault");
         if (percent == 0) return true;
         std::string p = std::to_string(percent);
-        return sh("ip netns exec kfault nft add table inet kfault") &&
-               sh("ip netns exec kfault nft add chain inet kfault in '{ type filter hook input priority 0; }'") &&
-               sh("ip netns exec kfault nft add chain inet kfault out '{ type filter hook output priority 0; }'") &&
-               sh("ip netns exec kfault nft add rule inet kfault in numgen random mod 100 '<' " + p + " drop") &&
-               sh("ip netns exec kfault nft add rule inet kfault out numgen random mod 100 '<' " + p + " drop");
+        return sh(exec() + "nft add table inet kfault") &&
+               sh(exec() + "nft add chain inet kfault in '{ type filter hook input priority 0; }'") &&
+               sh(exec() + "nft add chain inet kfault out '{ type filter hook output priority 0; }'") &&
+               sh(exec() + "nft add rule inet kfault in numgen random mod 100 '<' " + p + " drop") &&
+               sh(exec() + "nft add rule inet kfault out numgen random mod 100 '<' " + p + " drop");
     }
-    // Holds every packet the namespace sends for `ms` (netem); 0 lifts it.
+    // Holds every packet the namespace sends for `ms` (netem); 0 lifts it. False where the kernel has no netem.
     bool setDelay(int ms) {
-        sh("ip netns exec kfault tc qdisc del dev kf1 root");
+        sh(exec() + "tc qdisc del dev " + nsSide + " root");
         if (ms == 0) return true;
-        return sh("ip netns exec kfault tc qdisc add dev kf1 root netem delay " + std::to_string(ms) + "ms");
+        return sh(exec() + "tc qdisc add dev " + nsSide + " root netem delay " + std::to_string(ms) + "ms");
     }
+
+private:
+    std::string exec() const { return "ip netns exec " + name + " "; }
 };
 
 } // namespace kestrune_test

@@ -151,6 +151,20 @@ TEST_F(Loopback, AnUnreachableServerFailsTheConnectWithAMessage) {
     EXPECT_NE(c.client.lastMessage().find("server"), std::string::npos);
 }
 
+// A handshake lost on a bad link is tried afresh while the connect has time: the link that comes back
+// within it connects.
+TEST_F(Loopback, AConnectTriesAgainWhenAHandshakeIsLost) {
+    startServer();
+    UdpRelay relay(server->port());
+    relay.setBlackout(true);
+    GameClient& c = add("patient", {}, relay.address());
+    c.client.connectUsingSettings();
+    pumpFor(all(), 4.0); // the first handshake's time-out is 3.5 s
+    relay.setBlackout(false);
+    ASSERT_TRUE(pump([&] { return c.client.isConnected(); }, 6.0)) << c.client.lastMessage();
+    EXPECT_FALSE(c.recorder.has("disconnected ServerUnreachable"));
+}
+
 // Nothing listening at the address: the host says so at once, so neither a connect nor a reconnection
 // waits out its time for a server that is not running.
 TEST_F(Loopback, AServerThatIsNotRunningIsNoticedAtOnce) {

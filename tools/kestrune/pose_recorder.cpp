@@ -1,5 +1,6 @@
 // The pose recorder: a frame system writing one line per networked copy per frame.
-//   O <view> <now> <x> <y> <z>            a copy this client owns, at the end of the frame
+//   O <view> <moment> <x> <y> <z>         a copy this client owns, at the end of the frame, with the moment
+//                                         its pose stands for (the last physics step's)
 //   S <view> <standsFor> <now> <x> <y> <z> another client's copy as shown here
 // Times are microseconds of the machine's steady clock, as the pose stream carries them (the low 32 bits,
 // unwrapped), so the logs of games on one machine line up.
@@ -14,6 +15,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/net/net_client.hpp"
 #include "engine/net/network_view.hpp"
 
 namespace game {
@@ -30,11 +32,14 @@ public:
         using namespace std::chrono;
         const auto now = static_cast<std::uint32_t>(
             duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+        const engine::net::NetClient* client = rt.service<engine::net::NetClient>();
+        // An owned body's pose is that of the last physics step, and stands for its moment.
+        const auto moment = client ? static_cast<std::uint32_t>(client->poseMomentUs()) : now;
         for (const engine::net::NetworkView* v : scene->findObjectsOfType<engine::net::NetworkView>()) {
             if (v->viewId == 0 || v->isSceneView()) continue;
             const glm::vec3 p = v->poseObject().transform.position();
             if (v->isMine())
-                std::fprintf(file, "O %u %u %.3f %.3f %.3f\n", v->viewId, now, p.x, p.y, p.z);
+                std::fprintf(file, "O %u %u %.3f %.3f %.3f\n", v->viewId, moment, p.x, p.y, p.z);
             else if (v->shownPoseTime() != 0)
                 std::fprintf(file, "S %u %u %u %.3f %.3f %.3f\n", v->viewId,
                              static_cast<std::uint32_t>(v->shownPoseTime()), now, p.x, p.y, p.z);

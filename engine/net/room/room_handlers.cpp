@@ -178,10 +178,18 @@ void RoomService::onRejoin(Peer& p, Bytes m, std::int64_t now) {
         return refuseOp(p, NetOp::RejoinRoom, NetError::RateLimited, "Too many join attempts: wait a few seconds");
     auto it = rooms.find(j.name);
     Member* mem = it == rooms.end() ? nullptr : it->second->member(j.actor);
-    if (!mem || !mem->inactive() || mem->token != j.token)
+    if (!mem || mem->token != j.token)
         return refuseOp(p, NetOp::RejoinRoom, NetError::RejoinRefused,
                         "The seat in room " + quoted(j.name) + " is gone");
     Room& r = *it->second;
+    // Over a lossy link the client may give its link up before this side does: the seat's token says the
+    // old link is the same player's, so it is let go (the others see the player inactive, then back).
+    if (!mem->inactive()) {
+        const PeerId stale = mem->peer;
+        log("room " + r.name + ": actor " + std::to_string(mem->actor) + " is back on a new link");
+        peerDisconnected(stale, now);
+        output.drop(stale);
+    }
     mem->peer = p.id;
     if (!p.nickname.empty()) mem->nickname = p.nickname;
     write(out, MsgType::PlayerReturned, ActorMsg{mem->actor});

@@ -164,6 +164,43 @@ TEST_F(LocalClients, MasterOnlyCallsRunNowhereFromOthersAndScenesFollowTheMaster
     EXPECT_EQ(clients[1]->rt.activeSceneIndex(), 3);
 }
 
+namespace {
+
+// A scene object that listens for its call only once it starts, as a race's monitor does.
+class StartListener : public Component {
+public:
+    explicit StartListener(int& heard) : heard(heard) {}
+    void start() override {
+        getComponent<NetworkView>()->onRpc("StartGame", [this](const RpcInfo&, const NetValues&) { ++heard; });
+    }
+    int& heard;
+};
+
+} // namespace
+
+// The master loads a scene for the room and calls at once: the others take the call in only after the new
+// scene's objects have started, so it reaches its listener instead of getting lost.
+TEST_F(LocalClients, ACallRightAfterARoomWideLoadReachesTheNewScenesListener) {
+    room(2);
+    std::vector<int> heard(2, 0);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        int* count = &heard[i];
+        clients[i]->rt.sceneList().add(9, "Race", [count](Scene& s) {
+            Object& o = s.createObject("monitor");
+            o.addComponent<NetworkView>(1);
+            o.addComponent<StartListener>(*count);
+        });
+        clients[i]->client.automaticallySyncScene = true;
+    }
+    clients[0]->client.loadLevel(9);
+    clients[0]->frame();
+    clients[0]->frame();
+    clients[0]->rt.activeScene()->find("monitor")->getComponent<NetworkView>()->rpc("StartGame");
+    ASSERT_TRUE(pump([&] { return heard[1] == 1; })) << "the guest's monitor heard the start";
+    EXPECT_EQ(heard[0], 1);
+    EXPECT_EQ(clients[1]->rt.activeSceneIndex(), 9);
+}
+
 TEST_F(LocalClients, TheMasterLeavingHandsTheRoleOn) {
     room(3);
     clients[0]->client.leaveRoom(false);

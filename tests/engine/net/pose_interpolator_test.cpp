@@ -48,3 +48,67 @@ TEST(PoseInterpolator, IgnoresLatePosesAndSurvivesTheClockWrapping) {
     EXPECT_NEAR(xAt(ip, 1100000, 0.0f, 0.0f), 2.0f, 1e-3f);
     EXPECT_NEAR(xAt(ip, 1075000, 0.0f, 0.0f), 1.5f, 1e-3f);
 }
+
+// Frame after frame, news that ends a run past the newest pose does not make the copy jump: the gap closes
+// within a few frames.
+TEST(PoseInterpolator, FollowingClosesTheGapNewsOpensInsteadOfJumping) {
+    PoseInterpolator ip;
+    ip.push(at(1000000, 0.0f, 20.0f), 2000000);
+    ip.push(at(1050000, 1.0f, 20.0f), 2050000);
+    glm::vec3 pos;
+    glm::quat rot;
+    std::int64_t local = 2150000; // shows the sender's 1.05 s: the newest
+    float last = 0.0f;
+    for (; local <= 2200000; local += 10000) { // runs on at 20 m/s: x 2.0 at 1.10 s
+        ASSERT_TRUE(ip.follow(local, 0.1f, 0.25f, pos, rot));
+        last = pos.x;
+    }
+    EXPECT_NEAR(last, 2.0f, 1e-3f);
+    // The pose of 1.15 s comes in, 1 m further on than the run had it: 10 ms later the news says 2.8.
+    ip.push(at(1150000, 4.0f, 20.0f), 2200000);
+    ASSERT_TRUE(ip.follow(local, 0.1f, 0.25f, pos, rot));
+    EXPECT_NEAR(pos.x, 2.2f, 0.05f) << "on from where it was shown, not at 2.8";
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(ip.follow(local += 10000, 0.1f, 0.25f, pos, rot));
+    glm::vec3 plain;
+    ASSERT_TRUE(ip.sample(local, 0.1f, 0.25f, plain, rot));
+    EXPECT_NEAR(pos.x, plain.x, 0.03f) << "and 0.3 s later it is where the news says";
+}
+
+// A wide gap (a car that shot ahead while two of its poses were lost) closes no faster than closeSpeed.
+TEST(PoseInterpolator, AWideGapClosesAtAHeldSpeed) {
+    PoseInterpolator ip;
+    ip.push(at(1000000, 0.0f, 20.0f), 2000000);
+    ip.push(at(1050000, 1.0f, 20.0f), 2050000);
+    glm::vec3 pos, plain;
+    glm::quat rot;
+    std::int64_t local = 2150000;
+    for (; local <= 2200000; local += 10000) ASSERT_TRUE(ip.follow(local, 0.1f, 0.25f, pos, rot));
+    // 100 m/s by the news: at 1.11 s it puts the car 2.5 m ahead of the run.
+    ip.push(at(1150000, 7.17f, 100.0f), 2200000);
+    ASSERT_TRUE(ip.follow(local, 0.1f, 0.25f, pos, rot));
+    float gap = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(ip.sample(local, 0.1f, 0.25f, plain, rot));
+        gap = plain.x - pos.x;
+        ASSERT_TRUE(ip.follow(local += 10000, 0.1f, 0.25f, pos, rot));
+        ASSERT_TRUE(ip.sample(local, 0.1f, 0.25f, plain, rot));
+        EXPECT_LE(gap - (plain.x - pos.x), PoseInterpolator::closeSpeed * 0.01f + 1e-3f) << "frame " << i;
+    }
+    EXPECT_NEAR(pos.x, plain.x, 0.02f) << "all but closed within 0.3 s";
+}
+
+// A car put back on the road between two poses is shown where it was until that moment, then there: never
+// sliding across the ground between; a car that only drives fast is blended as ever.
+TEST(PoseInterpolator, ACarPutElsewhereIsNotSlidAcross) {
+    struct Case {
+        float secondX, speed; // the second pose, 50 ms after one at x=0, both at `speed` m/s
+        float halfway;        // where it is shown 25 ms after the first
+    } cases[] = {{40.0f, 0.0f, 0.0f}, {40.0f, 4.0f, 0.1f}, {4.0f, 80.0f, 2.0f}};
+    for (const Case& c : cases) {
+        PoseInterpolator ip;
+        ip.push(at(1000000, 0.0f, c.speed), 2000000);
+        ip.push(at(1050000, c.secondX, c.speed), 2050000);
+        EXPECT_NEAR(xAt(ip, 2125000), c.halfway, 1e-3f) << c.secondX << " at " << c.speed;
+        EXPECT_NEAR(xAt(ip, 2150000), c.secondX, 1e-3f);
+    }
+}

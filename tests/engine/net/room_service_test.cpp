@@ -1,4 +1,6 @@
 // The room rules, driven message by message: seats, master, copies, calls, poses, refusals, expiry.
+#include <algorithm>
+
 #include "room_fixture.hpp"
 
 using namespace kestrune_test;
@@ -14,6 +16,19 @@ struct Rooms : RoomFixture {
         create(1, "123456");
         join(2, "123456");
         join(3, "123456");
+    }
+    // A new peer, `peer`, asks for the seat of room "123456" that `seat` told of, with `token`.
+    void rejoin(PeerId peer, const RoomJoinedMsg& seat, std::uint64_t token) {
+        hello(peer, "bob");
+        write(buf, RejoinRoomMsg{"123456", seat.actor, token});
+        send(peer);
+    }
+    // It is back in actor 2's seat, with the seat's one copy.
+    void expectBackInSeat(PeerId peer) {
+        RoomJoinedMsg back = joined(peer);
+        EXPECT_TRUE(back.rejoined);
+        EXPECT_EQ(back.actor, 2);
+        EXPECT_EQ(back.copyCount, 1u);
     }
 };
 
@@ -94,13 +109,8 @@ TEST_F(Rooms, ALostLinkKeepsTheSeatAndCopiesUntilTheTimeToLive) {
     EXPECT_TRUE(got(1, MsgType::PlayerLeft).empty());
 
     // Back within the time: the same actor, the copy still there.
-    hello(9, "bob");
-    write(buf, RejoinRoomMsg{"123456", seat.actor, seat.token});
-    send(9);
-    RoomJoinedMsg back = joined(9);
-    EXPECT_TRUE(back.rejoined);
-    EXPECT_EQ(back.actor, 2);
-    EXPECT_EQ(back.copyCount, 1u);
+    rejoin(9, seat, seat.token);
+    expectBackInSeat(9);
     EXPECT_EQ(got(1, MsgType::PlayerReturned).size(), 1u);
 
     // Gone past the time: the seat and its copies go, and a rejoin is refused.
@@ -109,10 +119,28 @@ TEST_F(Rooms, ALostLinkKeepsTheSeatAndCopiesUntilTheTimeToLive) {
     service->tick(now);
     EXPECT_EQ(got(1, MsgType::PlayerLeft).size(), 1u);
     EXPECT_EQ(got(1, MsgType::Destroyed).size(), 1u);
-    hello(10, "bob");
-    write(buf, RejoinRoomMsg{"123456", seat.actor, seat.token});
-    send(10);
+    rejoin(10, seat, seat.token);
     EXPECT_EQ(lastError(10, MsgType::OpFailed), NetError::RejoinRefused);
+}
+
+// A client may give up a lossy link before the server does: its rejoin, with the seat's token, takes the
+// seat from the old link instead of being refused; a wrong token still takes nothing.
+TEST_F(Rooms, ARejoinWithTheTokenTakesTheSeatFromALinkTheServerStillHolds) {
+    threeInRoom();
+    instantiate(2, 2001);
+    RoomJoinedMsg seat = joined(2);
+    rejoin(8, seat, seat.token + 1);
+    EXPECT_EQ(lastError(8, MsgType::OpFailed), NetError::RejoinRefused);
+    EXPECT_TRUE(got(1, MsgType::PlayerInactive).empty());
+
+    rejoin(9, seat, seat.token);
+    expectBackInSeat(9);
+    EXPECT_EQ(got(1, MsgType::PlayerInactive).size(), 1u);
+    EXPECT_EQ(got(1, MsgType::PlayerReturned).size(), 1u);
+    EXPECT_EQ(std::count(output.dropped.begin(), output.dropped.end(), 2u), 1) << "the old link is let go";
+    // The seat's moves come from the new link now; the old one is no member.
+    service->peerDisconnected(2, now);
+    EXPECT_EQ(got(1, MsgType::PlayerInactive).size(), 1u);
 }
 
 TEST_F(Rooms, ARejoinNeedsTheSeatsToken) {
