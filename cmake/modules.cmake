@@ -50,3 +50,14 @@ function(kestrune_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine_core benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE KESTRUNE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# kestrune_static_archive(<var> <name>): lib<name>.a where the system ships it, else -l<name>. Linked into the
+# binary, a library costs no mapping and no relocation of its own at start.
+function(kestrune_static_archive var name)
+  find_library(KESTRUNE_ARCHIVE_${name} NAMES lib${name}.a)
+  if(KESTRUNE_ARCHIVE_${name})
+    set(${var} ${KESTRUNE_ARCHIVE_${name}} PARENT_SCOPE)
+  else()
+    set(${var} ${name} PARENT_SCOPE)
+  endif()
+endfunction()
