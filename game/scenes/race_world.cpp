@@ -126,8 +126,8 @@ RaceWorld buildRaceWorld(engine::Scene& scene, const RaceWorldOptions& options) 
     out.root = &root;
 
     glm::vec3 lo(1e9f), hi(-1e9f);
-    const int inForce = options.track >= 0 && options.track < kRaceCircuits ? options.track : 0;
-    for (int i = 0; i < kRaceCircuits; ++i) {
+    const int inForce = options.track >= 0 && options.track < kCircuitCount ? options.track : 0;
+    for (int i = 0; i < kCircuitCount; ++i) {
         RaceCircuit& c = out.circuits[i];
         c.title = file.titles[i];
         c.layout = file.layouts[i];

@@ -44,7 +44,7 @@ struct RaceWorld {
     bool ok = false;
     std::string error; // names the file and what is wrong with it
     engine::Object* root = nullptr;
-    std::array<RaceCircuit, kRaceCircuits> circuits;
+    std::array<RaceCircuit, kCircuitCount> circuits;
     std::vector<engine::Transform*> spawnPos; // the shared grid, slot 0 nearest the line
     engine::Object* ground = nullptr;
 };

@@ -22,8 +22,8 @@ std::string folderOf(const std::string& path) {
 }
 
 void readCircuits(JsonObject& top, const std::string& folder, RaceWorldFile& w) {
-    const json* circuits = top.list("circuits", Need::Required, kRaceCircuits, kRaceCircuits);
-    for (int i = 0; circuits && i < kRaceCircuits; ++i) {
+    const json* circuits = top.list("circuits", Need::Required, kCircuitCount, kCircuitCount);
+    for (int i = 0; circuits && i < kCircuitCount; ++i) {
         std::optional<JsonObject> c =
             top.entry(*circuits, "circuits", static_cast<std::size_t>(i), "circuit " + std::to_string(i));
         if (!c) return;

@@ -12,14 +12,14 @@
 
 namespace game {
 
-inline constexpr int kRaceCircuits = 3;
+inline constexpr int kCircuitCount = 3;
 
 struct RaceWorldFile {
     bool ok = false;
     std::string error; // one line naming the file, the circuit or setting, and what it must be
-    std::array<std::string, kRaceCircuits> titles;
-    std::array<std::string, kRaceCircuits> scenery; // "town", "hills", "fast", or none
-    std::array<TrackLayout, kRaceCircuits> layouts;
+    std::array<std::string, kCircuitCount> titles;
+    std::array<std::string, kCircuitCount> scenery; // "town", "hills", "fast", or none
+    std::array<TrackLayout, kCircuitCount> layouts;
     float firstRow = 8.0f;       // metres from the line back to the grid's first row
     float rowSpacing = 9.0f;     // metres between rows
     float column = 3.2f;         // metres from the centre line to each column

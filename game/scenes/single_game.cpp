@@ -325,7 +325,7 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
     nameTagTemplate(scene); // named before any car exists, for copies asked for by name
     // The circuit in force: the stored index, or the first when it names none.
     const int inForce =
-        worldOptions.track >= 0 && worldOptions.track < kRaceCircuits ? worldOptions.track : 0;
+        worldOptions.track >= 0 && worldOptions.track < kCircuitCount ? worldOptions.track : 0;
     const AiDriverSettings tuning = r.world.circuits[static_cast<std::size_t>(inForce)].layout.ai;
     r.clock->track = worldOptions.track; // a best time only for a track the player chose
     monitor.cartemplates =

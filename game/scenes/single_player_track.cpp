@@ -48,11 +48,11 @@ class TrackTitle : public engine::Component {
 public:
     trackSelection* selection = nullptr;
     engine::Text* text = nullptr;
-    std::array<std::string, kRaceCircuits> titles;
+    std::array<std::string, kCircuitCount> titles;
     void update() override {
         if (!selection || !text) return;
         const int i = selection->currentTrack;
-        if (i >= 0 && i < kRaceCircuits && text->text != titles[i]) text->text = titles[i];
+        if (i >= 0 && i < kCircuitCount && text->text != titles[i]) text->text = titles[i];
     }
 };
 
@@ -153,7 +153,7 @@ SinglePlayerTrackResult buildSinglePlayerTrack(engine::Scene& scene, const std::
     engine::Runtime* rt = &scene.runtime();
     rt->time().timeScale = 1.0f;
     addSun(scene);
-    for (int i = 0; i < kRaceCircuits; ++i) r.tracks[i] = &addTrackModel(scene, world.layouts[i], i);
+    for (int i = 0; i < kCircuitCount; ++i) r.tracks[i] = &addTrackModel(scene, world.layouts[i], i);
 
     engine::Object& camera = scene.createObject("Main Camera");
     camera.tag = "MainCamera";
