@@ -2,7 +2,6 @@
 // script; the room server they meet is a real kestrune-server or the one the first game hosts itself.
 #pragma once
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "../cli/cli_run.hpp"
 #include "game/shared/profile_keys.hpp"
+#include "tests/server/server_process.hpp"
 
 namespace onlinetest {
 
@@ -40,23 +40,10 @@ inline const fs::path& shortRaceContent() {
     return copy.path;
 }
 
-// A UDP port nothing holds just now.
-inline int freeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin);
-    socklen_t len = sizeof sin;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
-    close(fd);
-    return ntohs(sin.sin_port);
-}
-
 // Where the games find their rooms: `server` host:port, or empty with `host` the address they host on.
 struct RoomServer {
     std::string server;
-    std::string host = "127.0.0.1:" + std::to_string(freeUdpPort());
+    std::string host = "127.0.0.1:" + std::to_string(kestrune_test::freeLoopbackPort(SOCK_DGRAM));
 };
 
 class Player {

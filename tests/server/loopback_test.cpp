@@ -168,15 +168,7 @@ TEST_F(Loopback, AConnectTriesAgainWhenAHandshakeIsLost) {
 // Nothing listening at the address: the host says so at once, so neither a connect nor a reconnection
 // waits out its time for a server that is not running.
 TEST_F(Loopback, AServerThatIsNotRunningIsNoticedAtOnce) {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in sin{};
-    sin.sin_family = AF_INET;
-    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin), 0);
-    socklen_t len = sizeof sin;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
-    const int freePort = ntohs(sin.sin_port);
-    close(fd);
+    const int freePort = freeLoopbackPort(SOCK_DGRAM);
     GameClient& c = add("early", {}, "127.0.0.1:" + std::to_string(freePort));
     auto start = std::chrono::steady_clock::now();
     c.client.connectUsingSettings();

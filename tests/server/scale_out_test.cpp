@@ -14,25 +14,13 @@ using namespace engine::net;
 
 namespace {
 
-std::uint16_t freeTcpPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
 // A redis-server of the test's own on loopback, without persistence.
 struct Redis {
     int pid = -1;
     std::uint16_t port = 0;
     Redis() {
         if (access("/usr/bin/redis-server", X_OK) != 0) return;
-        port = freeTcpPort();
+        port = freeLoopbackPort(SOCK_STREAM);
         pid = fork();
         if (pid == 0) {
             int devnull = open("/dev/null", O_WRONLY);

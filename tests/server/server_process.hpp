@@ -13,6 +13,9 @@
 
 namespace kestrune_test {
 
+// A loopback port that nothing holds just now, of SOCK_DGRAM or SOCK_STREAM.
+std::uint16_t freeLoopbackPort(int socketType);
+
 class ServerProcess {
 public:
     // Starts build/kestrune-server on a free port with the extra arguments; waits until it listens.
