@@ -111,7 +111,19 @@ void GlRenderer::clearOnly(int width, int height, const glm::vec3& colour) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::presentWith(std::function<void()> presenter) {
+    present = std::move(presenter);
+}
+
+void GlRenderer::presentPending() {
+    if (!framePending) return;
+    framePending = false;
+    if (present) present();
+}
+
 void GlRenderer::render(Runtime& runtime) {
+    // The last frame goes to the window before this one draws into the back buffer.
+    presentPending();
     frameStats = {};
     const Screen* screenService = runtime.service<Screen>();
     const Screen screen = screenService ? *screenService : Screen{};
@@ -323,6 +335,12 @@ void GlRenderer::particlePass(const RenderSettings& s, const View& view) {
 }
 
 void GlRenderer::endFrame(Runtime& runtime) {
+    // Everything of this frame (the UI's layer too) is submitted: the rasteriser starts on it now,
+    // while the next frame's update runs; its swap waits for the rest.
+    if (present) {
+        glFlush();
+        framePending = true;
+    }
     // Meshes of an unloaded scene are freed once the next one is in.
     // A reload of the same scene is caught by the periodic sweep.
     const int index = runtime.activeSceneIndex();
