@@ -169,6 +169,9 @@ void GlRenderer::render(Runtime& runtime) {
 
     beginLit(settings, view);
     for (const DrawItem& item : list.opaque) drawLit(item, settings);
+    // The rasteriser starts on the opaque picture while the sky, the transparent queue, the particles
+    // and the UI are still being submitted.
+    glFlush();
     skyPass(settings, view);
     if (!list.transparent.empty()) {
         beginLit(settings, view);
