@@ -58,6 +58,9 @@ int Application::runWindowed() {
         window = nullptr;
         return 1;
     }
+    GlRenderer& renderer = *gl;
+    // The swap comes at the start of the next frame's drawing (see presentWith).
+    renderer.presentWith([w = window] { w->swap(); });
     screens = makeWindowDisplays(*window);
     startSystems(std::move(gl), true);
 
@@ -81,8 +84,8 @@ int Application::runWindowed() {
         if (rt->time().frameCount > 1 && rt->time().unscaledTime >= opts.reportFpsFrom) report.add(dt);
         if (!opts.screenshot.empty() && (finalFrame || rt->quitRequested() || limitReached()))
             if (!saveScreenshot(opts.screenshot, screenInfo, rt->log())) code = 1;
-        window->swap();
     }
+    renderer.presentPending();
     if (code == 0) reportFrames(report);
     // GL objects go while the context still exists.
     stopSystems();

@@ -111,7 +111,19 @@ void GlRenderer::clearOnly(int width, int height, const glm::vec3& colour) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::presentWith(std::function<void()> presenter) {
+    present = std::move(presenter);
+}
+
+void GlRenderer::presentPending() {
+    if (!framePending) return;
+    framePending = false;
+    if (present) present();
+}
+
 void GlRenderer::render(Runtime& runtime) {
+    // The last frame goes to the window before this one draws into the back buffer.
+    presentPending();
     frameStats = {};
     const Screen* screenService = runtime.service<Screen>();
     const Screen screen = screenService ? *screenService : Screen{};
@@ -157,6 +169,9 @@ void GlRenderer::render(Runtime& runtime) {
 
     beginLit(settings, view);
     for (const DrawItem& item : list.opaque) drawLit(item, settings);
+    // The rasteriser starts on the opaque picture while the sky, the transparent queue, the particles
+    // and the UI are still being submitted.
+    glFlush();
     skyPass(settings, view);
     if (!list.transparent.empty()) {
         beginLit(settings, view);
@@ -323,6 +338,12 @@ void GlRenderer::particlePass(const RenderSettings& s, const View& view) {
 }
 
 void GlRenderer::endFrame(Runtime& runtime) {
+    // Everything of this frame (the UI's layer too) is submitted: the rasteriser starts on it now,
+    // while the next frame's update runs; its swap waits for the rest.
+    if (present) {
+        glFlush();
+        framePending = true;
+    }
     // Meshes of an unloaded scene are freed once the next one is in.
     // A reload of the same scene is caught by the periodic sweep.
     const int index = runtime.activeSceneIndex();

@@ -2,6 +2,7 @@
 // meshes, sky, transparent queue, particles.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -35,6 +36,12 @@ public:
     const RenderStats& stats() const override { return frameStats; }
     bool drawsPictures() const override { return true; }
     int meshUploads() const { return meshes.uploads(); }
+    // The window's buffer swap. The finished frame is flushed at the end of the frame and shown only
+    // when the next one starts drawing, so the game's update runs while the software rasteriser still
+    // works on the last picture. Without it (offscreen), nothing is shown.
+    void presentWith(std::function<void()> present);
+    // Shows a frame still waiting for its swap (the loop's last one).
+    void presentPending();
 
 private:
     GlRenderer() = default;
@@ -88,6 +95,8 @@ private:
     BlendFactor curSrc = BlendFactor::One, curDst = BlendFactor::Zero;
     bool curDepthWrite = true;
     bool viewShadows = false;
+    std::function<void()> present;
+    bool framePending = false; // a flushed frame not yet swapped to the window
 };
 
 } // namespace engine

@@ -19,7 +19,9 @@ bool GlShadowMap::create(int size) {
     mapSize = size;
     glGenTextures(1, &depthTexture);
     glBindTexture(GL_TEXTURE_2D, depthTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    // 16 bits hold the light's depth range to a few millimetres, and half the bytes make every lookup
+    // and the kept map's copy cheaper on a software rasteriser.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -40,7 +42,7 @@ bool GlShadowMap::create(int size) {
     // Same format as the frame map: a depth blit copies between equal formats only.
     glGenRenderbuffers(1, &keptDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, keptDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, keptSize(), keptSize());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, keptSize(), keptSize());
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &keptFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, keptFbo);

@@ -9,11 +9,14 @@ render_run() {
   shift 3
   work=$(mktemp -d)
   local args=("$@" --report-fps --no-vsync --width 1280 --height 720 --profile "$work/profile.db")
+  # RENDER_CORES (a taskset list) keeps the game, its rasteriser and the X server on the same cores.
+  local pin=()
+  [[ -n "${RENDER_CORES:-}" ]] && pin=(taskset -c "$RENDER_CORES")
   set +e
   if command -v xvfb-run >/dev/null; then
-    run_out=$(LP_NUM_THREADS=$threads xvfb-run -a -s "-screen 0 1280x720x24" "$bin" "${args[@]}" 2>&1)
+    run_out=$(LP_NUM_THREADS=$threads "${pin[@]}" xvfb-run -a -s "-screen 0 1280x720x24" "$bin" "${args[@]}" 2>&1)
   else
-    run_out=$(LP_NUM_THREADS=$threads SDL_VIDEODRIVER=offscreen "$bin" "${args[@]}" 2>&1)
+    run_out=$(LP_NUM_THREADS=$threads SDL_VIDEODRIVER=offscreen "${pin[@]}" "$bin" "${args[@]}" 2>&1)
   fi
   code=$?
   set -e

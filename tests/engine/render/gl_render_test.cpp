@@ -164,3 +164,26 @@ TEST_F(GlRender, KeptShadowsLookTheSameAndFollowACasterThatMoves) {
     drawFrame();
     EXPECT_LT(changed(empty), 0.002) << "no shadow left where the box stood";
 }
+
+// The swap of a frame waits for the next frame's drawing, so the update between them runs beside the
+// rasteriser; the back buffer still holds the finished picture when the swap comes.
+TEST_F(GlRender, AFinishedFrameIsSwappedWhenTheNextStartsDrawing) {
+    put(makePlane(200, 200, glm::vec4(0.4f, 0.6f, 0.3f, 1), 8), {0, 0, 0}, glm::vec4(1));
+    put(makeBox({2, 2, 2}), {0, 1, 8}, glm::vec4(0.9f, 0.1f, 0.1f, 1));
+    int swaps = 0;
+    double redAtSwap = -1.0;
+    renderer->presentWith([&] {
+        ++swaps;
+        ASSERT_TRUE(readFramebuffer(screen.width, screen.height, pixels));
+        redAtSwap = share(1.0 / 3, 2.0 / 3, 1.0 / 3, 2.0 / 3, reddish);
+    });
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(swaps, 0) << "nothing is shown before the frame is complete";
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(swaps, 1);
+    EXPECT_GT(redAtSwap, 0.3) << "the swapped frame shows the box";
+    renderer->presentPending();
+    EXPECT_EQ(swaps, 2) << "the last frame is shown when the loop ends";
+    renderer->presentPending();
+    EXPECT_EQ(swaps, 2) << "and only once";
+}
