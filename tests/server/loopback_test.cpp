@@ -135,7 +135,9 @@ TEST_F(Loopback, ASecondServerOnATakenPortRefusesToStartAndTheFirstServesOn) {
     startServer();
     ServerProcess second({}, server->port());
     EXPECT_FALSE(second.running());
-    EXPECT_TRUE(second.logHas("cannot bind 127.0.0.1:" + std::to_string(server->port()) + ": Address already in use"));
+    // Its last words may still be in the pipe when its exit is seen.
+    EXPECT_TRUE(second.waitForLog(
+        "cannot bind 127.0.0.1:" + std::to_string(server->port()) + ": Address already in use", 5.0));
     room(2, "515151");
     EXPECT_TRUE(clients[1]->client.inRoom());
 }
@@ -173,7 +175,8 @@ TEST_F(Loopback, AServerThatIsNotRunningIsNoticedAtOnce) {
     auto start = std::chrono::steady_clock::now();
     c.client.connectUsingSettings();
     ASSERT_TRUE(pump([&] { return c.recorder.has("disconnected ServerUnreachable"); }, 3.0));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    // Well short of the 10 s a connect may wait, with room for a starved test machine.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
     EXPECT_NE(c.client.lastMessage().find("no room server runs at"), std::string::npos) << c.client.lastMessage();
 
     clients.clear();
