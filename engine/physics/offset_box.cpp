@@ -9,13 +9,13 @@
 
 namespace engine {
 
-namespace {
-
-const OffsetBoxShape* offsetBoxOf(const btCollisionShape* shape) {
+const OffsetBoxShape* asOffsetBox(const btCollisionShape* shape) {
     if (shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE || shape->getUserIndex() != OffsetBoxShape::kTag)
         return nullptr;
     return static_cast<const OffsetBoxShape*>(shape);
 }
+
+namespace {
 
 // Bullet's box-box algorithm, with the offset box standing in for the hull.
 class OffsetBoxAlgorithm : public btActivatingCollisionAlgorithm {
@@ -58,7 +58,7 @@ public:
 
 private:
     static const btBoxShape* boxOf(const btCollisionShape* shape, btTransform& frame) {
-        if (const OffsetBoxShape* o = offsetBoxOf(shape)) {
+        if (const OffsetBoxShape* o = asOffsetBox(shape)) {
             frame = frame * o->offset();
             return &o->box();
         }
@@ -95,7 +95,7 @@ btCollisionAlgorithm*
 OffsetBoxDispatch::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                         const btCollisionObjectWrapper* body0,
                                                         const btCollisionObjectWrapper* body1) {
-    if (!offsetBoxOf(body0->getCollisionShape()) && !offsetBoxOf(body1->getCollisionShape()))
+    if (!asOffsetBox(body0->getCollisionShape()) && !asOffsetBox(body1->getCollisionShape()))
         return fallback->CreateCollisionAlgorithm(ci, body0, body1);
     void* at = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(OffsetBoxAlgorithm));
     return new (at) OffsetBoxAlgorithm(ci, body0, body1);

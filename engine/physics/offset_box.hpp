@@ -22,6 +22,9 @@ private:
     btTransform boxOffset;
 };
 
+// The shape as an OffsetBoxShape, or null when it is some other shape.
+const OffsetBoxShape* asOffsetBox(const btCollisionShape* shape);
+
 // Hull-box pairs in the dispatcher: box-box for an OffsetBoxShape, Bullet's own choice for other hulls.
 // Algorithms come from the dispatcher's pool, so a new pair allocates nothing on the heap.
 class OffsetBoxDispatch {
