@@ -29,18 +29,8 @@ void Transform::refresh() const {
     stale = false;
 }
 
-glm::vec3 Transform::position() const {
-    if (stale) refresh();
-    return worldPosition;
-}
-
 void Transform::setPosition(const glm::vec3& world) {
     setLocalPosition(parentTransform ? parentTransform->inverseTransformPoint(world) : world);
-}
-
-glm::quat Transform::rotation() const {
-    if (stale) refresh();
-    return worldRotation;
 }
 
 void Transform::setRotation(const glm::quat& world) {
@@ -53,13 +43,27 @@ void Transform::setPositionAndRotation(const glm::vec3& world, const glm::quat& 
     setRotation(rot);
 }
 
+// Each level's sums in turn, up to the root: a loop instead of a call per parent.
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-    glm::vec3 p = localRot * (localScl * local) + localPos;
-    return parentTransform ? parentTransform->transformPoint(p) : p;
+    glm::vec3 p = local;
+    for (const Transform* t = this; t; t = t->parentTransform) p = t->localRot * (t->localScl * p) + t->localPos;
+    return p;
 }
 
+// From the root down, each level undone in turn; the chain is gathered first (a deeper one than the room
+// kept for it goes on by recursion above that).
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-    glm::vec3 p = parentTransform ? parentTransform->inverseTransformPoint(world) : world;
+    constexpr int kRoom = 16;
+    const Transform* chain[kRoom];
+    int depth = 0;
+    const Transform* t = this;
+    for (; t && depth < kRoom; t = t->parentTransform) chain[depth++] = t;
+    glm::vec3 p = t ? t->inverseTransformPoint(world) : world;
+    while (depth > 0) p = chain[--depth]->undoLocal(p);
+    return p;
+}
+
+glm::vec3 Transform::undoLocal(const glm::vec3& p) const {
     if (inverseRotStale) {
         inverseLocalRot = glm::inverse(localRot);
         inverseRotStale = false;
@@ -69,11 +73,6 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
     return {safeDiv(unrotated.x, localScl.x), safeDiv(unrotated.y, localScl.y),
             safeDiv(unrotated.z, localScl.z)};
-}
-
-glm::vec3 Transform::lossyScale() const {
-    if (stale) refresh();
-    return worldScale;
 }
 
 const glm::mat4& Transform::localToWorld() const {

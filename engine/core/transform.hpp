@@ -38,9 +38,15 @@ public:
 
     Transform* parent() const { return parentTransform; }
 
-    glm::vec3 position() const;
+    glm::vec3 position() const {
+        if (stale) refresh();
+        return worldPosition;
+    }
     void setPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (stale) refresh();
+        return worldRotation;
+    }
     void setRotation(const glm::quat& world);
     void setPositionAndRotation(const glm::vec3& world, const glm::quat& rot);
 
@@ -60,7 +66,10 @@ public:
     glm::vec3 inverseTransformDirection(const glm::vec3& world) const {
         return glm::inverse(rotation()) * world;
     }
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        if (stale) refresh();
+        return worldScale;
+    }
     const glm::mat4& localToWorld() const;
 
     void rotate(const glm::vec3& axis, float degrees); // about a world axis through the pivot
@@ -84,6 +93,8 @@ private:
     }
     void markStale();
     void refresh() const;
+    // This transform's own step from its parent's space to local space.
+    glm::vec3 undoLocal(const glm::vec3& p) const;
 
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};

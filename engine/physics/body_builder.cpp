@@ -32,6 +32,24 @@ float dampingOf(float drag) {
     return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 0.999f);
 }
 
+// Static colliders live in the broadphase alone, outside the world's list of objects: Bullet walks that
+// list several times a step (bounds, islands, kinematic poses) and would pass over every sleeping box of
+// the track each time for nothing. Pairs, contacts and ray tests all reach them through the broadphase.
+void addStatic(PhysicsWorldState& s, btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(s.broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
+                                                   kGroupStatic, kMaskStatic, &s.dispatcher));
+}
+
+void removeStatic(PhysicsWorldState& s, btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    s.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &s.dispatcher);
+    s.broadphase.destroyProxy(proxy, &s.dispatcher);
+    o.setBroadphaseHandle(nullptr);
+}
+
 btTransform bodyFrame(const RigidBody& b) {
     const Transform& t = b.object().transform;
     glm::quat r = t.rotation();
@@ -184,7 +202,10 @@ void detachCollider(PhysicsWorldState& s, Collider& c, bool forget) {
     if (forget) s.contacts.forget(&c);
     if (!st.attached) return;
     if (st.object) {
-        s.world.removeCollisionObject(st.object.get());
+        if (st.body)
+            s.world.removeCollisionObject(st.object.get());
+        else
+            removeStatic(s, *st.object);
         eraseValue(s.colliders, &c);
         ++s.collidersVersion;
         if (st.body) eraseValue(st.body->physicsState()->triggers, &c);
@@ -254,9 +275,9 @@ void attachCollider(PhysicsWorldState& s, Collider& c) {
         o.setWorldTransform(world);
         o.setCollisionFlags(o.getCollisionFlags() | flags | btCollisionObject::CF_STATIC_OBJECT);
         applySurface(o, c);
-        s.world.addCollisionObject(&o, kGroupStatic, kMaskStatic);
-        // Static things are never re-boxed each step.
+        // Sleeping, as Bullet would never re-box a static thing anyway.
         o.forceActivationState(ISLAND_SLEEPING);
+        addStatic(s, o);
     }
     s.colliders.push_back(&c);
     ++s.collidersVersion;

@@ -22,7 +22,11 @@ private:
     btTransform boxOffset;
 };
 
+// The shape as an OffsetBoxShape, or null when it is some other shape.
+const OffsetBoxShape* asOffsetBox(const btCollisionShape* shape);
+
 // Hull-box pairs in the dispatcher: box-box for an OffsetBoxShape, Bullet's own choice for other hulls.
+// Hull-hull pairs: Bullet's own, resting while two offset boxes stand apart.
 // Algorithms come from the dispatcher's pool, so a new pair allocates nothing on the heap.
 class OffsetBoxDispatch {
 public:
@@ -35,8 +39,17 @@ public:
                                                        const btCollisionObjectWrapper* body1) override;
     };
 
+    // Two hulls: Bullet's own pair, wrapped for two offset boxes so that it rests while they stand apart.
+    struct HullPairFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithmCreateFunc* fallback = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+    };
+
 private:
     CreateFunc hullBox, boxHull;
+    HullPairFunc hullHull;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/physics/collider.hpp"
+#include "engine/physics/offset_box.hpp"
 #include "engine/physics/physics_state.hpp"
 #include "engine/physics/rigid_body.hpp"
 
@@ -48,6 +49,35 @@ BoxRay exactBoxHit(const btBoxShape& box, const btTransform& frame, const btVect
     return BoxRay::Hit;
 }
 
+// True when the segment passes the box (half extents `half` about `frame`) by more than `clearance` on some
+// side of it, so that nothing within that distance of the box can meet it.
+bool segmentClearOfBox(const btTransform& frame, const btVector3& half, float clearance, const btVector3& from,
+                       const btVector3& to) {
+    const btTransform inv = frame.inverse();
+    const btVector3 a = inv * from;
+    const btVector3 d = inv * to - a;
+    float enter = 0.0f, leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float h = half[i] + clearance;
+        if (std::abs(d[i]) < 1e-12f) {
+            if (a[i] < -h || a[i] > h) return true;
+            continue;
+        }
+        float t0 = (-h - a[i]) / d[i], t1 = (h - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return true;
+    }
+    return false;
+}
+
+// Bullet's ray against a hull is a GJK cast, which only reports a hit where the ray comes within the hull's
+// margin (and a millimetre of tolerance) of its corners' box. A ray clear of that box by a few centimetres
+// more has nothing to find: skipping the cast changes no answer, only its cost (cars crowding each other's
+// wheel rays at the start).
+constexpr float kHullRayClearance = 0.05f;
+
 // Boxes are answered exactly while the broadphase walks the ray, so the costly convex cast only runs for
 // other shapes and for rays that start inside a box (those keep what Bullet finds).
 struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
@@ -73,7 +103,8 @@ struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
-    // True when the object is made of boxes only and has been answered here. Bullet's walk only offers
+    // True when the object has been answered here: it is made of boxes only, or it is a car's hull that the
+    // ray passes well clear of. Bullet's walk only offers
     // needsCollision to change the result, hence the const_cast onto this callback's own hit fields.
     bool testBoxes(const btCollisionObject* o) const {
         const btCollisionShape* shape = o->getCollisionShape();
@@ -87,6 +118,9 @@ struct FilteredRayCallback : btCollisionWorld::ClosestRayResultCallback {
             if (r == BoxRay::Hit) const_cast<FilteredRayCallback*>(this)->take(o, -1, f, n);
             return true;
         }
+        if (const OffsetBoxShape* hull = asOffsetBox(shape))
+            return segmentClearOfBox(frame * hull->offset(), hull->box().getHalfExtentsWithoutMargin(),
+                                     hull->getMargin() + kHullRayClearance, m_rayFromWorld, m_rayToWorld);
         if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
         auto* compound = static_cast<const btCompoundShape*>(shape);
         const int count = compound->getNumChildShapes();

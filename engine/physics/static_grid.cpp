@@ -14,23 +14,7 @@ constexpr int kMaxCellsPerAxis = 512;
 // An entry spanning more cells than this (a ground plane) is tested by every query instead.
 constexpr int kMaxCellsPerEntry = 64;
 
-// The cell of a position `f` cells from the grid's origin, held to the grid: a box far outside it (a car
-// put down kilometres away, a ray of no finite end) is compared before the cast, which could not hold it.
-int clampedCell(float f, int count) {
-    if (!(f > 0.0f)) return 0;
-    if (!(f < static_cast<float>(count - 1))) return count - 1;
-    return static_cast<int>(f);
-}
-
 } // namespace
-
-int StaticGrid::cellX(float x) const {
-    return clampedCell((x - originX) * invCell, countX);
-}
-
-int StaticGrid::cellZ(float z) const {
-    return clampedCell((z - originZ) * invCell, countZ);
-}
 
 void StaticGrid::rebuild(const std::vector<const btCollisionObject*>& statics) {
     entries.clear();

@@ -26,8 +26,16 @@ private:
         return e.lo.x() <= hi.x() && e.hi.x() >= lo.x() && e.lo.y() <= hi.y() && e.hi.y() >= lo.y() &&
                e.lo.z() <= hi.z() && e.hi.z() >= lo.z();
     }
-    int cellX(float x) const;
-    int cellZ(float z) const;
+    // The cell of a position `f` cells from the grid's origin, held to the grid: a box far outside it (a
+    // car put down kilometres away, a ray of no finite end) is compared before the cast, which could not
+    // hold it.
+    static int clampedCell(float f, int count) {
+        if (!(f > 0.0f)) return 0;
+        if (!(f < static_cast<float>(count - 1))) return count - 1;
+        return static_cast<int>(f);
+    }
+    int cellX(float x) const { return clampedCell((x - originX) * invCell, countX); }
+    int cellZ(float z) const { return clampedCell((z - originZ) * invCell, countZ); }
 
     std::vector<Entry> entries;
     std::vector<int> cellStart;      // cells + 1 offsets into cellItems, row-major in z

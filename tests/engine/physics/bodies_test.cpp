@@ -146,6 +146,17 @@ TEST_F(PhysicsFixture, KinematicBodyFollowsItsTransformAndPushesOthers) {
     EXPECT_GT(crate.transform.position().x, 1.3f);
 }
 
+TEST_F(PhysicsFixture, BoxBodiesThatStartApartStillCollide) {
+    boxGround();
+    Object& a = dynamicBox("a", {-4.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 2.0f}, 10.0f);
+    Object& b = dynamicBox("b", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 2.0f}, 10.0f);
+    run(0.2f);
+    a.getComponent<RigidBody>()->setVelocity({6.0f, 0.0f, 0.0f});
+    run(1.0f);
+    EXPECT_GT(b.transform.position().x, 0.05f) << "the sliding box knocked the resting one on";
+    EXPECT_LT(a.transform.position().x, b.transform.position().x - 0.9f) << "and never went through it";
+}
+
 TEST_F(PhysicsFixture, ChildCollidersFormOneCompoundBody) {
     boxGround();
     Object& body = scene().createObject("dumbbell");

@@ -101,3 +101,30 @@ TEST_F(PhysicsFixture, RaysFarOutsideTheStaticGridMissWithoutTrouble) {
         << "and near ones hit";
     EXPECT_EQ(hit.object->name, "post");
 }
+
+// A body of one box off its centre of mass is a hull of the box's corners; rays skip that hull only when
+// they pass it well clear, so every ray that meets the box, even one grazing its rounded edge, still hits.
+TEST_F(PhysicsFixture, RaysMeetABodysBoxWhereverItsCentreOfMassSits) {
+    Object& car = dynamicBox("car", {0.0f, 3.0f, 0.0f}, {2.0f, 1.0f, 4.0f}, 100.0f);
+    car.getComponent<RigidBody>()->setCenterOfMass({0.0f, -0.4f, 0.0f});
+    struct Case {
+        glm::vec3 from, direction;
+        bool hits;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0.0f, 3.45f, -10.0f}, {0.0f, 0.0f, 1.0f}, true, 8.0f},  // just under the roof, into the tail
+        {{0.0f, 3.6f, -10.0f}, {0.0f, 0.0f, 1.0f}, false, 0.0f},  // a hand's width over the roof
+        {{0.98f, 10.0f, 1.98f}, {0.0f, -1.0f, 0.0f}, true, 6.5f}, // onto the corner's rounded edge
+        {{1.03f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, false, 0.0f}, // down beside the flank
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool got = world().raycast(c.from, c.direction, 20.0f, hit);
+        EXPECT_EQ(got, c.hits) << c.from.x << " " << c.from.y << " " << c.from.z;
+        if (got && c.hits) {
+            EXPECT_EQ(hit.object, &car);
+            EXPECT_NEAR(hit.distance, c.distance, 0.06f);
+        }
+    }
+}
