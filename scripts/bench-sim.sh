@@ -27,14 +27,17 @@ command -v taskset >/dev/null || { echo "bench-sim: taskset is missing (util-lin
 
 # One timed run on core $1: prints "cpu_seconds sim_seconds startup_cpu_seconds", CPU as user + system time of the
 # whole process, read with the shell's `times` (millisecond resolution; GNU time's centiseconds are too
-# coarse for a 0.1 s run).
+# coarse for a 0.1 s run). The subshell pins itself and starts the simulator as its child, so the time counted
+# is the simulator's own from its fork on, not that of loading taskset into the same process first; the
+# children's time before the run (taskset's) is taken off.
 run_once() {
-    local out times_line cpu sim startup
+    local out times_lines cpu sim startup
     out="$(mktemp)"
-    times_line="$( ( taskset -c "$1" "$bin" sim --timing "${@:2}" >"$out"; times ) | tail -n 1 )"
+    times_lines="$( ( taskset -p -c "$1" "$BASHPID" >/dev/null; times; "$bin" sim --timing "${@:2}" >"$out"; times ) |
+        sed -n '2p;4p' )"
     cpu="$(awk '{ n = split($0, f, " "); t = 0
                   for (i = 1; i <= n; ++i) { split(f[i], ms, "m"); sub("s", "", ms[2]); t += ms[1] * 60 + ms[2] }
-                  printf "%.3f", t }' <<<"$times_line")"
+                  if (NR == 1) before = t; else printf "%.3f", t - before }' <<<"$times_lines")"
     sim="$(sed -n 's/.*"sim_seconds":\([0-9.]*\).*/\1/p' "$out")"
     startup="$(sed -n 's/.*"startup_cpu_seconds":\([0-9.]*\).*/\1/p' "$out")"
     rm -f "$out"

@@ -59,6 +59,10 @@ ParseResult parseOptions(int argc, char** argv) {
                                   "line: sim [--track 0|1|2] [--cars N] [--laps L] [--seed S]");
     sim->allow_extras();
     sim->prefix_command();
+    auto* racingLines = app.add_subcommand(
+        "racing-lines", "work out the tracks' racing lines and store them in content: racing-lines [--check]");
+    racingLines->allow_extras();
+    racingLines->prefix_command();
 
     try {
         app.parse(argc, argv);
@@ -69,7 +73,7 @@ ParseResult parseOptions(int argc, char** argv) {
         std::cerr << "usage: kestrune [--headless] [--scene N] [--frames N | --seconds S] [--seed N] "
                      "[--profile PATH] [--frame-dt S] [--pace X] [--screenshot FILE] [--width W] [--height H] "
                      "[--fullscreen] [--no-vsync] [--report-fps] [--content DIR] [--script FILE] | profile "
-                     "... | sim ...\n"
+                     "... | sim ... | racing-lines [--check]\n"
                   << "error: " << e.what() << "\n";
         result.exitCode = 2;
         return result;
@@ -78,7 +82,7 @@ ParseResult parseOptions(int argc, char** argv) {
     if (*framesOpt) o.frames = frames;
     if (*secondsOpt) o.seconds = seconds;
     o.seedGiven = static_cast<bool>(*seedOpt);
-    for (auto* sub : {profile, sim})
+    for (auto* sub : {profile, sim, racingLines})
         if (sub->parsed()) {
             o.subcommand = sub->get_name();
             o.subcommandArgs = sub->remaining();

@@ -147,26 +147,35 @@ void JsonFile::failWith(std::string line) {
     if (problem.empty()) problem = std::move(line);
 }
 
-JsonObject::JsonObject(JsonFile& file, const Json& value, std::string label, std::string prefix)
-    : owner(&file), value(&value), name(std::move(label)), prefix(std::move(prefix)) {}
+JsonObject::JsonObject(JsonFile& file, const Json& value, std::string label, std::string prefix,
+                       const Json* defaults)
+    : owner(&file), value(&value), name(std::move(label)), prefix(std::move(prefix)), defaults(defaults) {}
+
+const Json* JsonObject::lookup(std::string_view field) const {
+    if (value->is_object()) {
+        auto it = value->find(field);
+        if (it != value->end()) return it->is_null() ? nullptr : &*it;
+    }
+    if (defaults && defaults->is_object()) {
+        auto it = defaults->find(field);
+        if (it != defaults->end() && !it->is_null()) return &*it;
+    }
+    return nullptr;
+}
 
 std::string JsonObject::path(std::string_view field) const {
     return prefix + std::string(field);
 }
 
 bool JsonObject::has(std::string_view field) const {
-    if (!value->is_object()) return false;
-    auto it = value->find(field);
-    return it != value->end() && !it->is_null();
+    return value->is_object() && lookup(field);
 }
 
 const Json* JsonObject::find(std::string_view field, Need need) {
     if (!owner->ok()) return nullptr;
-    if (!has(field)) {
-        if (need == Need::Required) fail(field, "is missing");
-        return nullptr;
-    }
-    return &*value->find(field);
+    const Json* v = value->is_object() ? lookup(field) : nullptr;
+    if (!v && need == Need::Required) fail(field, "is missing");
+    return v;
 }
 
 void JsonObject::fail(std::string_view field, std::string_view what) {
@@ -351,9 +360,8 @@ const Json* JsonObject::list(std::string_view field, Need need, std::size_t atLe
 }
 
 const Json* JsonObject::at(std::string_view listField, std::size_t index) const {
-    if (!owner->ok() || !has(listField)) return nullptr;
-    const Json& list = *value->find(listField);
-    return list.is_array() && index < list.size() ? &list[index] : nullptr;
+    const Json* list = owner->ok() && value->is_object() ? lookup(listField) : nullptr;
+    return list && list->is_array() && index < list->size() ? &(*list)[index] : nullptr;
 }
 
 bool JsonObject::vec3At(std::string_view listField, std::size_t index, glm::vec3& out, NumberRange range) {
@@ -374,13 +382,18 @@ std::optional<JsonObject> JsonObject::object(std::string_view field, Need need) 
         expected(field, "an object", *v);
         return std::nullopt;
     }
-    return JsonObject(*owner, *v, name, path(field) + ".");
+    // An object over an object of the defaults merges with it field by field.
+    const Json* under = nullptr;
+    if (defaults && defaults->is_object())
+        if (auto it = defaults->find(field); it != defaults->end() && it->is_object() && &*it != v) under = &*it;
+    return JsonObject(*owner, *v, name, path(field) + ".", under);
 }
 
 std::optional<JsonObject> JsonObject::section(std::string_view field, Need need) {
     std::optional<JsonObject> nested = object(field, need);
     if (!nested) return std::nullopt;
-    return JsonObject(*owner, nested->json(), name.empty() ? path(field) : name + "." + path(field));
+    return JsonObject(*owner, nested->json(), name.empty() ? path(field) : name + "." + path(field),
+                      {}, nested->defaults);
 }
 
 std::optional<JsonObject> JsonObject::entry(const Json& list, std::string_view listField, std::size_t index,

@@ -103,7 +103,11 @@ template <class Read> auto readJsonFile(const std::string& path, Read&& read) {
 // false without a problem; so does any read once the file has a problem.
 class JsonObject {
 public:
-    JsonObject(JsonFile& file, const nlohmann::json& value, std::string label = {}, std::string prefix = {});
+    // Fields that `value` lacks are read from `defaults` when given: an object laid beneath it, nested
+    // objects field by field, as `value` merge-patched over a copy of `defaults` would read (a null in
+    // `value` takes the default away), without making that copy.
+    JsonObject(JsonFile& file, const nlohmann::json& value, std::string label = {}, std::string prefix = {},
+               const nlohmann::json* defaults = nullptr);
 
     JsonFile& file() const { return *owner; }
     const nlohmann::json& json() const { return *value; }
@@ -162,6 +166,8 @@ public:
                                     std::string label);
 
 private:
+    // The field's value here or, when absent here, in the defaults; null when neither has one.
+    const nlohmann::json* lookup(std::string_view field) const;
     const nlohmann::json* at(std::string_view listField, std::size_t index) const;
     bool readColour(std::string_view field, const nlohmann::json& v, glm::vec4& out);
     bool numbers(std::string_view field, const nlohmann::json& v, float* out, std::size_t count,
@@ -171,6 +177,7 @@ private:
     const nlohmann::json* value;
     std::string name;
     std::string prefix;
+    const nlohmann::json* defaults;
 };
 
 } // namespace engine

@@ -79,11 +79,12 @@ struct PairFilter : btOverlapFilterCallback {
 
 // Bullet's default pools hold 4096 contact manifolds and pair algorithms (4.4 MB, every page written at
 // start-up). A 16-car race needs about 110 at most; past the pools Bullet takes memory from the heap, so a
-// rare larger crowd costs a little speed, never a result. Every page of a bigger pool is a fault at start.
+// larger crowd (a 32-car grid) costs a little speed, never a result. Every page of a bigger pool is a fault
+// at start.
 inline btDefaultCollisionConstructionInfo collisionPools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     return info;
 }
 

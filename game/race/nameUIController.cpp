@@ -42,8 +42,8 @@ void nameUIController::targetGone() {
 }
 
 void nameUIController::lateUpdate() {
-    if (!carRend) return;
-    if (engine::Camera* camera = onScreen ? engine::Camera::main(scene()) : nullptr) {
+    // A car without a look (a race nobody watches) has no renderer: its tag only reports.
+    if (engine::Camera* camera = onScreen && carRend ? engine::Camera::main(scene()) : nullptr) {
         const bool seen = engine::Camera::testPlanesAABB(camera->frustumPlanes(), carRend->worldBounds());
         if (canvasGroup) canvasGroup->alpha = seen ? 1.0f : 0.0f;
         if (!rect) rect = getComponent<engine::UiRect>();

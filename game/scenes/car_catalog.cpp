@@ -81,14 +81,15 @@ void readWheelPositions(JsonObject& car, CarModel& model) {
     for (std::size_t i = 0; i < 4; ++i) car.vec3At("wheels", i, model.wheelPositions[i], kOffset);
 }
 
-// The car is named by its index until its key has been read, then by both.
-CarModel readCar(engine::JsonFile& file, const json& merged, int index) {
+// The car is named by its index until its key has been read, then by both. Its own fields win over the
+// shared block; nested objects merge field by field.
+CarModel readCar(engine::JsonFile& file, const json& entry, const json& defaults, int index) {
     CarModel model;
     model.index = index;
     const std::string number = "car " + std::to_string(index);
-    JsonObject unnamed(file, merged, number);
+    JsonObject unnamed(file, entry, number, {}, &defaults);
     if (!unnamed.text("key", model.key)) return model;
-    JsonObject car(file, merged, number + " " + engine::quoted(model.key));
+    JsonObject car(file, entry, number + " " + engine::quoted(model.key), {}, &defaults);
 
     car.text("name", model.name);
     car.integer("price", model.price, kPrice);
@@ -131,8 +132,9 @@ CarCatalog parseCarCatalog(std::string_view text, const std::string& fileName) {
         return refuse();
     }
     JsonObject top(file, doc);
-    json defaults = json::object();
-    if (std::optional<JsonObject> d = top.object("defaults", Need::Optional)) defaults = d->json();
+    const json none = json::object();
+    const json* defaults = &none;
+    if (std::optional<JsonObject> d = top.object("defaults", Need::Optional)) defaults = &d->json();
     const json* cars = top.list("cars", Need::Required, 1, kMostCars);
     if (!cars) return refuse();
 
@@ -144,10 +146,7 @@ CarCatalog parseCarCatalog(std::string_view text, const std::string& fileName) {
             top.expected("cars[" + std::to_string(i) + "]", "an object", entry);
             return refuse();
         }
-        // Each car's own fields win over the shared block; nested objects merge field by field.
-        json merged = defaults;
-        merged.merge_patch(entry);
-        CarModel model = readCar(file, merged, index);
+        CarModel model = readCar(file, entry, *defaults, index);
         if (file.ok() && !keys.insert(model.key).second)
             file.fail("car " + std::to_string(index) + " " + engine::quoted(model.key), "key",
                       "repeats an earlier car's key");

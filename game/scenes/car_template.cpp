@@ -148,10 +148,12 @@ void setupWheel(engine::WheelCollider& wc, const CarModel& model) {
     wc.sidewaysFriction = model.sidewaysFriction;
 }
 
-engine::Object& addBrakeLight(engine::Object& body, const CarModel& model, float side, const char* name) {
+engine::Object& addBrakeLight(engine::Object& body, const CarModel& model, float side, const char* name,
+                              bool look) {
     const glm::vec3 s = model.bodySize;
     engine::Object& o = body.scene().createObject(name, &body);
     o.transform.setLocalPosition({side * (0.5f * s.x - 0.28f), -0.12f * s.y, -0.5f * s.z - 0.045f});
+    if (!look) return o;
     auto material = std::make_shared<engine::Material>(glm::vec4(0.9f, 0.05f, 0.04f, 1.0f));
     material->name = "BrakeLight";
     material->emission = glm::vec3(1.0f, 0.08f, 0.05f);
@@ -182,7 +184,8 @@ engine::AudioSource& addSound(engine::Object& body, const char* name, ClipRef cl
 
 } // namespace
 
-CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const CarPartsHook& extraParts) {
+CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const CarPartsHook& extraParts,
+                          bool look) {
     CarParts parts;
     engine::Object& root = scene.createObject(model.key);
     parts.root = &root;
@@ -204,9 +207,14 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     engine::Object& com = scene.createObject("CenterOfMass", &body);
     com.transform.setLocalPosition(model.centerOfMass);
 
-    auto white = std::make_shared<engine::Material>(glm::vec4(1.0f));
-    white->name = "CarPaint";
-    auto wheelLook = std::make_shared<const engine::Mesh>(wheelMesh(model));
+    // Without a look the car has the same objects, only none of them is drawn.
+    std::shared_ptr<engine::Material> white;
+    std::shared_ptr<const engine::Mesh> wheelLook;
+    if (look) {
+        white = std::make_shared<engine::Material>(glm::vec4(1.0f));
+        white->name = "CarPaint";
+        wheelLook = std::make_shared<const engine::Mesh>(wheelMesh(model));
+    }
     std::array<engine::Object*, 4> wheelMeshes{};
     for (int i = 0; i < 4; ++i) {
         engine::Object& w = scene.createObject(kWheelNames[i], &body);
@@ -220,15 +228,15 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
         // Where the loaded wheel rests, until the first drive call moves it to the wheel's pose.
         const float drop = model.suspensionDistance * (1.0f - model.suspensionSpring.targetPosition);
         m.transform.setLocalPosition(model.wheelPositions[i] - glm::vec3(0.0f, drop, 0.0f));
-        m.addComponent<engine::MeshRenderer>(wheelLook, white);
+        if (look) m.addComponent<engine::MeshRenderer>(wheelLook, white);
         wheelMeshes[i] = &m;
     }
 
     engine::Object& shell = scene.createObject("Shell", &body);
-    addMesh(shell, shellMesh(model), white);
+    if (look) addMesh(shell, shellMesh(model), white);
 
-    engine::Object& leftLight = addBrakeLight(body, model, -1.0f, "BrakeLightL");
-    engine::Object& rightLight = addBrakeLight(body, model, 1.0f, "BrakeLightR");
+    engine::Object& leftLight = addBrakeLight(body, model, -1.0f, "BrakeLightL", look);
+    engine::Object& rightLight = addBrakeLight(body, model, 1.0f, "BrakeLightR", look);
 
     // Inside the body box, so it never changes how the car collides; only its tag matters.
     engine::Object& marker = scene.createObject("forPlayerCube", &body);
@@ -241,10 +249,12 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
     engine::Object& diamond = scene.createObject("PlayerMark", &marker);
     diamond.transform.setLocalPosition({0.0f, 0.5f * model.bodySize.y + 1.1f, 0.0f});
     diamond.transform.setLocalRotation(glm::quat(glm::radians(glm::vec3(45.0f, 0.0f, 45.0f))));
-    auto markPaint = std::make_shared<engine::Material>(kPlayerMarkColour);
-    markPaint->name = "PlayerMark";
-    markPaint->emission = glm::vec3(kPlayerMarkColour) * 0.8f;
-    addMesh(diamond, engine::makeBox(glm::vec3(0.45f)), markPaint).castShadows = false;
+    if (look) {
+        auto markPaint = std::make_shared<engine::Material>(kPlayerMarkColour);
+        markPaint->name = "PlayerMark";
+        markPaint->emission = glm::vec3(kPlayerMarkColour) * 0.8f;
+        addMesh(diamond, engine::makeBox(glm::vec3(0.45f)), markPaint).castShadows = false;
+    }
 
     engine::AudioSource& engineSound = addSound(body, "EngineSound", engineClip(scene), true);
     engine::AudioSource& skidSound = addSound(body, "SkidSound", squealClip(scene), false);
@@ -289,7 +299,7 @@ CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const Car
 
 std::vector<engine::ObjectTemplate> addCarTemplates(engine::Scene& scene,
                                                     std::shared_ptr<const std::vector<CarModel>> cars,
-                                                    CarPartsHook extraParts) {
+                                                    CarPartsHook extraParts, bool look) {
     std::vector<engine::ObjectTemplate> fields;
     if (!cars) return fields;
     smokeTemplate(scene); // every car clones it
@@ -297,8 +307,8 @@ std::vector<engine::ObjectTemplate> addCarTemplates(engine::Scene& scene,
     auto hook = std::make_shared<const CarPartsHook>(std::move(extraParts));
     for (std::size_t i = 0; i < cars->size(); ++i) {
         const std::string& key = (*cars)[i].key;
-        registry.add(key, [cars, i, hook](engine::Scene& s) -> engine::Object& {
-            return *buildCarTemplate(s, (*cars)[i], *hook).root;
+        registry.add(key, [cars, i, hook, look](engine::Scene& s) -> engine::Object& {
+            return *buildCarTemplate(s, (*cars)[i], *hook, look).root;
         });
         fields.push_back({key});
     }

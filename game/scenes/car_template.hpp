@@ -60,13 +60,15 @@ struct CarParts {
 using CarPartsHook = std::function<void(const CarParts&)>;
 
 // Builds the car at the scene's origin; place it by moving the root. The root's name is the car's key.
-CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const CarPartsHook& extraParts = {});
+// Without `look` (a race nobody watches) the objects are the same but carry no meshes.
+CarParts buildCarTemplate(engine::Scene& scene, const CarModel& model, const CarPartsHook& extraParts = {},
+                          bool look = true);
 
 // One template per car under its showroom key (the name its networked copies go by), each built by
 // buildCarTemplate with `extraParts`, and the smoke they clone. Returns the fields naming the cars, in
 // showroom order.
 std::vector<engine::ObjectTemplate> addCarTemplates(engine::Scene& scene,
                                                     std::shared_ptr<const std::vector<CarModel>> cars,
-                                                    CarPartsHook extraParts = {});
+                                                    CarPartsHook extraParts = {}, bool look = true);
 
 } // namespace game

@@ -20,15 +20,23 @@ constexpr std::size_t kCoarsest = 24;
 // Moves `offset` to the settled line through the samples.
 void settle(const std::vector<TrackSample>& samples, float margin, std::vector<float>& offset) {
     const std::size_t n = samples.size();
-    std::vector<glm::vec3> right(n), line(n);
+    // The loop's points with two more at each end, the last two before the first and the first two after
+    // the last, so that a point's neighbours are read without wrapping the index; a move of the first two
+    // or the last two points is copied to the ends at once, so every read sees the line as it is.
+    std::vector<glm::vec3> right(n), padded(n + 4);
+    glm::vec3* line = padded.data() + 2;
     std::vector<float> limit(n);
+    auto place = [&](std::size_t i) {
+        line[i] = samples[i].position + right[i] * offset[i];
+        if (i < 2) line[n + i] = line[i];
+        if (i >= n - 2) line[static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(n)] = line[i];
+    };
     for (std::size_t i = 0; i < n; ++i) {
         right[i] = rightOf(samples[i]);
         limit[i] = std::max(0.0f, 0.5f * samples[i].width - margin);
         offset[i] = std::clamp(offset[i], -limit[i], limit[i]);
-        line[i] = samples[i].position + right[i] * offset[i];
+        place(i);
     }
-    auto at = [&](std::size_t i, int d) -> const glm::vec3& { return line[(i + n + n + d) % n]; };
     std::vector<float> roundStart = offset;
     for (int pass = 0; pass < kPasses; ++pass) {
         if (pass > 0 && pass % kRound == 0) {
@@ -41,9 +49,10 @@ void settle(const std::vector<TrackSample>& samples, float margin, std::vector<f
         // may move (sideways, within the road): that sum's gradient at the point is the fourth difference
         // of the line there, and its curvature along the sideways axis is 12.
         for (std::size_t i = 0; i < n; ++i) {
-            const glm::vec3 g = at(i, -2) - 4.0f * at(i, -1) + 6.0f * line[i] - 4.0f * at(i, 1) + at(i, 2);
+            const glm::vec3* at = line + i;
+            const glm::vec3 g = at[-2] - 4.0f * at[-1] + 6.0f * at[0] - 4.0f * at[1] + at[2];
             offset[i] = std::clamp(offset[i] - glm::dot(g, right[i]) / 6.0f, -limit[i], limit[i]);
-            line[i] = samples[i].position + right[i] * offset[i];
+            place(i);
         }
     }
 }

@@ -332,7 +332,7 @@ SingleGameResult buildSingleGame(engine::Scene& scene, const SingleGameOptions& 
         addCarTemplates(scene, r.cars, [tuning, more = options.carParts](const CarParts& p) {
             addRaceParts(p, tuning);
             if (more) more(p);
-        });
+        }, options.look);
     monitor.spawnPos = r.world.spawnPos;
     monitor.tracks = {r.world.circuits[0].group, r.world.circuits[1].group};
     monitor.checkPoints1 = r.world.circuits[0].checkpoints;

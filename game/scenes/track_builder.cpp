@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -20,6 +21,7 @@
 #include "game/ai/Circuit.hpp"
 #include "game/race/numberCheckPoints.hpp"
 #include "game/scenes/racing_line.hpp"
+#include "game/scenes/racing_line_store.hpp"
 
 namespace game {
 
@@ -245,28 +247,35 @@ void buildCheckpoints(engine::Scene& scene, engine::Object& root, const std::vec
     line.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(0.95f, 0.95f, 0.95f, 1.0f)));
 }
 
+// Evenly along the loop, never more than road samples: the tracker gains nothing from finer steps.
+std::vector<TrackSample> waypointsAlong(const std::vector<TrackSample>& samples, float length,
+                                        const TrackLayout& layout) {
+    const float wanted = length / std::max(layout.waypointSpacing, 2.0f);
+    const int count = wanted < static_cast<float>(samples.size())
+                          ? std::max(1, static_cast<int>(std::lround(wanted)))
+                          : static_cast<int>(samples.size());
+    std::vector<TrackSample> at(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) at[i] = sampleAt(samples, length, length * static_cast<float>(i) / count);
+    return at;
+}
+
 void buildCircuit(engine::Scene& scene, engine::Object& root, const std::vector<TrackSample>& samples,
                   float length, const TrackLayout& layout, BuiltTrack& out) {
     engine::Object& loop = scene.createObject("Circuit", &root);
     loop.tag = "circuit";
     auto& circuit = loop.addComponent<Circuit>();
-    // Never more waypoints than road samples: the tracker gains nothing from finer steps.
-    const float wanted = length / std::max(layout.waypointSpacing, 2.0f);
-    const int count = wanted < static_cast<float>(samples.size())
-                          ? std::max(1, static_cast<int>(std::lround(wanted)))
-                          : static_cast<int>(samples.size());
-    circuit.waypoints.reserve(static_cast<std::size_t>(count));
-    std::vector<TrackSample> at(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) at[i] = sampleAt(samples, length, length * static_cast<float>(i) / count);
-    for (int i = 0; i < count; ++i) {
+    std::vector<TrackSample> at = waypointsAlong(samples, length, layout);
+    circuit.waypoints.reserve(at.size());
+    for (std::size_t i = 0; i < at.size(); ++i) {
         engine::Object& wp = scene.createObject("wp" + std::to_string(i), &loop);
         placeAt(wp, at[i]);
         circuit.waypoints.push_back(&wp);
     }
-    // On the centre line until the circuit starts: only a circuit that is raced works out its line.
+    // On the centre line until the circuit starts: only a circuit that is raced lays its line, the one kept
+    // in content when it was worked out for these very points.
     if (layout.racingLine)
         circuit.layLine = [&circuit, at = std::move(at), margin = layout.racingLineMargin] {
-            const std::vector<float> offsets = racingLineOffsets(at, margin);
+            const std::vector<float> offsets = racingLineFor(at, margin, defaultRacingLinesPath());
             for (std::size_t i = 0; i < at.size() && i < circuit.waypoints.size(); ++i)
                 placeAt(*circuit.waypoints[i], at[i], rightOf(at[i]) * offsets[i]);
         };
@@ -309,19 +318,38 @@ void buildGround(engine::Scene& scene, engine::Object& root, const std::vector<T
 
 } // namespace
 
-BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::Object* parent, bool look) {
-    BuiltTrack out;
+namespace {
+
+// The road's samples and the loop's length, or an error for a loop that has none.
+std::optional<std::vector<TrackSample>> roadSamples(const TrackLayout& layout, float& length, std::string& error) {
     if (layout.points.size() < 3) {
-        out.error = "a loop needs at least 3 points";
-        return out;
+        error = "a loop needs at least 3 points";
+        return std::nullopt;
     }
-    const std::vector<TrackSample> samples = sampleCentreLine(layout, std::max(layout.sampleSpacing, 0.5f));
+    std::vector<TrackSample> samples = sampleCentreLine(layout, std::max(layout.sampleSpacing, 0.5f));
     if (samples.size() < 3 || !(samples[1].distance > 0.0f)) {
-        out.error = "the loop has no length";
-        return out;
+        error = "the loop has no length";
+        return std::nullopt;
     }
     // Samples sit at i * length / count along the loop.
-    out.length = samples[1].distance * static_cast<float>(samples.size());
+    length = samples[1].distance * static_cast<float>(samples.size());
+    return samples;
+}
+
+} // namespace
+
+std::vector<TrackSample> waypointSamples(const TrackLayout& layout) {
+    float length = 0.0f;
+    std::string error;
+    const std::optional<std::vector<TrackSample>> samples = roadSamples(layout, length, error);
+    return samples ? waypointsAlong(*samples, length, layout) : std::vector<TrackSample>();
+}
+
+BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::Object* parent, bool look) {
+    BuiltTrack out;
+    const std::optional<std::vector<TrackSample>> samplesOrNone = roadSamples(layout, out.length, out.error);
+    if (!samplesOrNone) return out;
+    const std::vector<TrackSample>& samples = *samplesOrNone;
 
     std::vector<engine::RoadPoint> road;
     road.reserve(samples.size());

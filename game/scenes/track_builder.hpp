@@ -35,6 +35,10 @@ struct BuiltTrack {
     float length = 0.0f;                    // of the centre line, metres
 };
 
+// The points the computer drivers' waypoints are placed on, down the middle of the road, before the
+// racing line moves them sideways; none for a loop that cannot be built.
+std::vector<TrackSample> waypointSamples(const TrackLayout& layout);
+
 // Builds the whole track under one root named after the layout. The checkpoint triggers are named and
 // tagged here already; numberCheckPoints on their container gives the same names again at start. Without
 // `look` (nothing is drawn) the barriers are built without their striped mesh, the same walls otherwise.

@@ -16,7 +16,7 @@ public:
     // The car body the tag follows and whose checkpointManager it reads. An object rather than a bare
     // transform, because the engine's transforms do not lead back to their objects.
     engine::Object* target = nullptr;
-    engine::MeshRenderer* carRend = nullptr; // while unset the tag does nothing after each frame
+    engine::MeshRenderer* carRend = nullptr; // while unset the tag is neither shown nor placed
 
     // The car goes before its tag: the tag lets go of everything of it.
     virtual void targetGone() {

@@ -10,6 +10,7 @@
 #include "tools/kestrune/game_services.hpp"
 #include "game/shell/profileNotice.hpp"
 #include "tools/sim/race_sim.hpp"
+#include "tools/sim/racing_lines_command.hpp"
 
 int main(int argc, char** argv) {
     engine::ParseResult parsed = engine::parseOptions(argc, argv);
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     }
     if (int code = engine::chooseContentFolder(options, std::cerr); code != 0) return code;
     if (options.subcommand == "sim") return tools::runSim(options.subcommandArgs, std::cout, std::cerr);
+    if (options.subcommand == "racing-lines")
+        return tools::runRacingLines(options.subcommandArgs, std::cout, std::cerr);
     engine::Application app(options);
     app.runtime().time().fixedDeltaTime = engine::kPhysicsStep;
     game::registerScenes(app.runtime().sceneList());

@@ -38,8 +38,9 @@ struct PurchaseKill : GarageFixture {
         rt.provide<engine::Profile>(file.get());
         open(SceneId::Garage);
         game::changeCar& s = showroom();
-        const char go = 1;
-        if (write(ready, &go, 1) != 1) _exit(4);
+        // The parent's clock starts once the shopping runs: on a loaded machine opening the file and the
+        // showroom can take longer than every delay it draws.
+        bool told = false;
         for (;;) {
             for (int car = 2; car < 19; ++car) {
                 s.currentCar = car;
@@ -49,6 +50,11 @@ struct PurchaseKill : GarageFixture {
                 file->setInt(game::keys::cars[static_cast<std::size_t>(car)], 0);
                 file->setInt(game::keys::coins, file->getInt(game::keys::coins) + s.priceOf(car));
                 refund.commit();
+                if (!told) {
+                    const char go = 1;
+                    if (write(ready, &go, 1) != 1) _exit(4);
+                    told = true;
+                }
             }
         }
     }

@@ -115,6 +115,16 @@ TEST_F(NameTags, ReportsProgressAndShowsThePlace) {
     EXPECT_EQ(b.place->text, "1st");
 }
 
+TEST_F(NameTags, TagOfACarWithoutALookStillReportsButIsNotPlaced) {
+    Tag t = makeTag("Ana", {0, 0, 10}, false);
+    t.cpm->lap = 1;
+    t.cpm->checkPoint = 2;
+    frame();
+    ASSERT_EQ(leaderBoard::lb.size(), 1u);
+    EXPECT_EQ(leaderBoard::lb.at(0).position, 1002);
+    EXPECT_FALSE(t.ui->getComponent<engine::UiRect>()->placedAtScreenPoint());
+}
+
 TEST_F(NameTags, OpacityFollowsTheCameraViewAndTheTagFloatsAboveTheCar) {
     Tag ahead = makeTag("Ana", {0, 0, 10});
     Tag behind = makeTag("Bo", {0, 0, -30});

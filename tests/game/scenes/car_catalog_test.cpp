@@ -84,6 +84,25 @@ TEST(CarCatalog, ReadsDefaultsUnderEachCar) {
     EXPECT_FLOAT_EQ(c.cars[1].maxBrakeTorque, 2000.0f);
     EXPECT_FLOAT_EQ(c.cars[1].wheelRadius, 0.35f);
     EXPECT_FLOAT_EQ(c.cars[1].wheelPositions[3].z, -1.3f);
+
+    // A car's nested object overrides the shared one field by field; a null takes a shared field away.
+    nlohmann::json j = goodFile();
+    j["defaults"]["wheel"]["width"] = 0.3;
+    j["defaults"]["wheel"]["forwardFriction"] = {{"extremumSlip", 0.5}, {"stiffness", 1.5}};
+    j["cars"][0]["wheel"] = {{"width", 0.25}, {"forwardFriction", {{"stiffness", 2.0}}}};
+    const game::CarCatalog merged = game::parseCarCatalog(j.dump(), "cars.json");
+    ASSERT_TRUE(merged.ok) << merged.error;
+    EXPECT_FLOAT_EQ(merged.cars[0].wheelRadius, 0.35f);
+    EXPECT_FLOAT_EQ(merged.cars[0].wheelWidth, 0.25f);
+    EXPECT_FLOAT_EQ(merged.cars[0].forwardFriction.extremumSlip, 0.5f);
+    EXPECT_FLOAT_EQ(merged.cars[0].forwardFriction.stiffness, 2.0f);
+    EXPECT_FLOAT_EQ(merged.cars[1].wheelWidth, 0.3f);
+    EXPECT_FLOAT_EQ(merged.cars[1].forwardFriction.stiffness, 1.5f);
+    j["cars"][1]["wheel"] = {{"radius", nullptr}};
+    const game::CarCatalog removed = game::parseCarCatalog(j.dump(), "cars.json");
+    EXPECT_FALSE(removed.ok);
+    EXPECT_EQ(removed.error.rfind("cars.json: car 1 \"rapidgt\": field \"wheel.radius\" is missing", 0), 0u)
+        << removed.error;
 }
 
 struct BadCase {
