@@ -59,6 +59,7 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::update() {
+    if (!playing && alive == 0) return; // idle: not even the clock is needed
     simulate(time().deltaTime);
 }
 
