@@ -59,11 +59,13 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::update() {
+    if (!playing && alive == 0) return; // idle: not even the clock is needed
     simulate(time().deltaTime);
 }
 
 void ParticleSystem::simulate(float dt) {
-    if (dt <= 0.0f) return;
+    // Stopped with nothing alive is most of a race for every car's smoke: no debt grows, nothing ages.
+    if (dt <= 0.0f || (!playing && alive == 0)) return;
     if (playing && emissionRate > 0.0f) {
         emitDebt += emissionRate * dt;
         const int n = static_cast<int>(emitDebt);

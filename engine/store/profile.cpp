@@ -5,6 +5,7 @@
 #include "engine/store/profile_db.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <ctime>
 #include <filesystem>
@@ -36,7 +37,9 @@ bool sameValue(const ProfileValue& stored, std::string_view value) {
 
 } // namespace
 
-Profile::Profile() = default;
+Profile::Profile() {
+    changed(); // a fresh stamp of its own, not one a freed profile at the same address held
+}
 Profile::~Profile() = default;
 
 std::unique_ptr<Profile> Profile::open(const std::string& path, Log& log) {
@@ -50,6 +53,7 @@ std::unique_ptr<Profile> Profile::open(const std::string& path, Log& log) {
         profile->runInMemory("Profile file " + path + " cannot be opened (" + e.what() +
                              "); running on a temporary profile, nothing will be saved");
     }
+    profile->changed(); // the stored values are in
     return profile;
 }
 
@@ -144,6 +148,7 @@ template <class T, class Arg> void Profile::write(std::string_view key, Arg valu
     } else {
         it->second.template emplace<T>(value);
     }
+    changed();
     save(it->first, it->second);
 }
 
@@ -177,6 +182,13 @@ void Profile::lostFile(const std::string& error) {
                 "); running on a temporary profile, later changes will not be saved");
 }
 
+void Profile::changed() {
+    // One stamp source for every profile, so that a profile made where another was freed cannot show a
+    // stamp that a reader of the old one remembers.
+    static std::atomic<std::uint64_t> lastStamp{0};
+    revisionStamp = ++lastStamp;
+}
+
 void Profile::remember(const std::string& key, const ProfileValue* before) {
     undoLog.push_back({key, before ? std::optional<ProfileValue>(*before) : std::nullopt});
 }
@@ -208,6 +220,7 @@ void Profile::rollbackTransaction(std::size_t mark) {
         else
             values.erase(undo.key);
         undoLog.pop_back();
+        changed();
     }
     std::string error;
     if (db && !db->rollback(error)) lostFile(error);
@@ -263,6 +276,7 @@ bool Profile::reset(std::string* backupPath) {
     }
     if (!db) {
         values.clear();
+        changed();
         return true;
     }
     std::string target = freeSideName(filePath, "backup", std::time(nullptr));
@@ -277,6 +291,7 @@ bool Profile::reset(std::string* backupPath) {
         return false;
     }
     values.clear();
+    changed();
     if (backupPath) *backupPath = target;
     log->info("Profile reset; the old profile is kept at " + target);
     return true;

@@ -85,6 +85,11 @@ public:
     // Rows written to the file since it was opened: lets tests prove that unchanged writes do no I/O.
     std::int64_t storageWrites() const;
 
+    // Changes whenever a stored value does (a write of another value, a rollback, a reset) and never
+    // repeats within a process, even across profiles: a value read at one revision still holds while the
+    // profile shows the same one, which lets a reader asked every frame skip the key lookup.
+    std::uint64_t revision() const { return revisionStamp; }
+
 private:
     friend class Transaction;
     // A key's value before a write made inside a transaction; none when the key was absent.
@@ -112,6 +117,7 @@ private:
     bool commitTransaction();
     void rollbackTransaction(std::size_t mark);
     void lostFile(const std::string& error);
+    void changed();
 
     Log* log = nullptr;
     std::string filePath;
@@ -121,6 +127,7 @@ private:
     const std::string noString;
     int transactionDepth = 0;
     std::vector<Undo> undoLog; // writes of the open transactions, oldest first
+    std::uint64_t revisionStamp = 0;
 };
 
 // Writes made through the profile while a Transaction is open reach memory at once, as any write does, and

@@ -21,7 +21,7 @@ bool parseCheckpointNumber(std::string_view name, int& n) {
 }
 
 void checkpointManager::update() {
-    const GameMode mode = gameMode(runtime());
+    const GameMode mode = modeReader.get(runtime());
     if (mode == GameMode::Career) {
         cps.clear();
         scene().findAllWithTag("CheckpointLvl", cps);

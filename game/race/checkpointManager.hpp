@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/shared/game_mode.hpp"
 
 namespace game {
 
@@ -25,6 +26,9 @@ public:
 
     void update() override;
     void onTriggerEnter(const engine::Contact& contact) override;
+
+private:
+    GameModeReader modeReader;
 };
 
 } // namespace game

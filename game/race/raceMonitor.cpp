@@ -132,7 +132,7 @@ void raceMonitor::SelectTrack(std::int32_t konsa) {
 void raceMonitor::update() {
     if (!directing) return;
     if (room) forgetCarsThatWent();
-    const GameMode mode = gameMode(runtime());
+    const GameMode mode = modeReader.get(runtime());
     setUpDuties(mode);
     if (room) onlineDuties();
     if (!isOnline(mode) && !racing) return;
@@ -141,8 +141,7 @@ void raceMonitor::update() {
 
 void raceMonitor::setUpDuties(GameMode mode) {
     const engine::Profile* profile = runtime().service<engine::Profile>();
-    const int index =
-        mode == GameMode::QuickRace ? (profile ? profile->getInt(keys::DownTown) : 0) : apnaTrack;
+    const int index = mode == GameMode::QuickRace ? trackReader.get(profile) : apnaTrack;
     if (index >= 0 && index <= 2) {
         if (tracks.size() > 0 && tracks[0]) tracks[0]->setActive(index == 0);
         if (tracks.size() > 1 && tracks[1]) tracks[1]->setActive(index == 1);
@@ -164,7 +163,7 @@ void raceMonitor::limitArrowSteering() {
     Drive* ds = pCar ? pCar->getComponent<Drive>() : nullptr;
     if (!ds) return;
     const engine::Profile* profile = runtime().service<engine::Profile>();
-    const bool arrows = profile && controlScheme(profile) == ControlScheme::Arrows;
+    const bool arrows = profile && static_cast<ControlScheme>(controlsReader.get(profile)) == ControlScheme::Arrows;
     if (arrows && !autopilotOn(*pCar)) {
         if (ownSteerAngle < 0.0f) ownSteerAngle = ds->maxSteerAngle;
         ds->maxSteerAngle = kArrowSteerAngle;

@@ -14,6 +14,9 @@
 #include "engine/core/template_registry.hpp"
 #include "engine/net/net_listener.hpp"
 #include "game/shared/ai_names.hpp"
+#include "game/shared/game_mode.hpp"
+#include "game/shared/profile_int_reader.hpp"
+#include "game/shared/profile_keys.hpp"
 #include "game/shared/race_flags.hpp"
 #include "game/vehicle/race_view.hpp"
 
@@ -184,6 +187,10 @@ private:
     bool countingDown = false;              // the countdown has started: a second start call changes nothing
     double raceStartedAt = -1.0;            // game clock at the end of the countdown
     std::unique_ptr<RoomRace> room;         // the online race's state, in a room only
+    // Profile numbers asked every frame.
+    GameModeReader modeReader;
+    ProfileIntReader trackReader{keys::DownTown};
+    ProfileIntReader controlsReader{keys::Controls};
 };
 
 } // namespace game

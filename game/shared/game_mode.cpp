@@ -16,6 +16,10 @@ GameMode gameMode(const engine::Runtime& runtime) {
     return gameMode(runtime.service<engine::Profile>());
 }
 
+GameMode GameModeReader::get(const engine::Runtime& runtime) {
+    return static_cast<GameMode>(reader.get(runtime.service<engine::Profile>()));
+}
+
 void storeGameMode(engine::Profile& profile, GameMode mode) {
     profile.setInt(keys::Multiplayer, static_cast<int>(mode));
 }

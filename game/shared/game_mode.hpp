@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "game/shared/profile_int_reader.hpp"
+#include "game/shared/profile_keys.hpp"
+
 namespace engine {
 class Profile;
 class Runtime;
@@ -22,6 +25,15 @@ enum class GameMode : std::int32_t {
 GameMode gameMode(const engine::Profile* profile);
 // The same from the runtime's profile service.
 GameMode gameMode(const engine::Runtime& runtime);
+
+// The same for a component that asks every frame: the key is looked up again only after the profile changed.
+class GameModeReader {
+public:
+    GameMode get(const engine::Runtime& runtime);
+
+private:
+    ProfileIntReader reader{keys::Multiplayer};
+};
 
 void storeGameMode(engine::Profile& profile, GameMode mode);
 

@@ -27,9 +27,12 @@ void antiRoll::applyAxle(engine::WheelCollider* left, engine::WheelCollider* rig
     const bool rightGrounded = right->isGrounded();
     const float force = (travel(*left) - travel(*right)) * AntiRoll;
     // The same sign on both sides: the axle is pushed down (or lifted) as a whole, never twisted.
-    if (leftGrounded) rb->addForceAtPosition(left->transform().up() * -force, left->transform().position());
-    if (rightGrounded)
-        rb->addForceAtPosition(right->transform().up() * -force, right->transform().position());
+    const auto push = [&](const engine::WheelCollider& wheel) {
+        const engine::Transform& t = wheel.transform();
+        rb->addForceAtPosition(t.up() * -force, t.position());
+    };
+    if (leftGrounded) push(*left);
+    if (rightGrounded) push(*right);
 }
 
 void antiRoll::fixedUpdate() {

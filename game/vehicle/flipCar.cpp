@@ -22,8 +22,8 @@ void flipCar::start() {
 void flipCar::update() {
     engine::Transform& t = transform();
     const float now = static_cast<float>(time().time);
-    const bool moving = rb && glm::length(rb->velocity()) > kStillSpeed;
-    if (t.up().y > kUprightY || moving) lasttimeChecked = now;
+    // The speed matters only for a car tilted past the limit: most frames need just the up axis.
+    if (t.up().y > kUprightY || (rb && glm::length(rb->velocity()) > kStillSpeed)) lasttimeChecked = now;
     if (now > lasttimeChecked + kWaitSeconds) {
         // Heading and pitch are kept; only the roll goes. Repeats every frame until the car counts as
         // upright.
