@@ -133,8 +133,6 @@ void GlRenderer::presentPending() {
 }
 
 void GlRenderer::render(Runtime& runtime) {
-    // The last frame goes to the window before this one draws into the back buffer.
-    presentPending();
     frameStats = {};
     const Screen* screenService = runtime.service<Screen>();
     const Screen screen = screenService ? *screenService : Screen{};
@@ -143,6 +141,7 @@ void GlRenderer::render(Runtime& runtime) {
     const RenderSettings& settings = found ? *found : defaults;
     Camera* camera = Camera::main(*scene);
     if (!camera) {
+        presentPending();
         clearOnly(screen.width, screen.height, settings.skyHorizon);
         return;
     }
@@ -166,6 +165,10 @@ void GlRenderer::render(Runtime& runtime) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (view.shadows) shadowPass(*scene, settings, view, runtime.time().frameCount);
+    // The last frame goes to the window before this one draws into the back buffer. The shadow map is
+    // drawn before that wait: the rasteriser takes it on as soon as the last frame is done, and the
+    // opaque queue below need not wait for it.
+    presentPending();
 
     clearOnly(screen.width, screen.height, settings.skyHorizon);
     glEnable(GL_CULL_FACE);
@@ -206,6 +209,8 @@ void GlRenderer::shadowPass(const Scene& scene, const RenderSettings& settings, 
                             std::uint64_t frame) {
     const float radius = settings.shadowDistance * 0.5f;
     const bool moved = shadowMap.fit(view.position + view.forward * radius, radius * 1.15f, -view.toSun);
+    // The other frame map: the last frame's may still be read by the rasteriser.
+    shadowMap.flip();
     list.collectCasters(scene, shadowMap.keptVolume());
     settled.split(list.casters, frame, settledCasters, movingCasters);
 
@@ -233,6 +238,7 @@ void GlRenderer::shadowPass(const Scene& scene, const RenderSettings& settings, 
     drawCasters(movingCasters, shadowMap.lightViewProjection());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFlush();
 }
 
 void GlRenderer::drawCasters(const std::vector<DrawItem>& items, const glm::mat4& lightVp) {
