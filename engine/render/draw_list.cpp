@@ -5,6 +5,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/scene_walk.hpp"
@@ -26,16 +27,22 @@ void DrawList::build(const Scene& scene, const FrustumPlanes& view, const glm::v
             return;
         }
         const Material* m = r.drawnMaterial();
-        DrawItem item{&r,
-                      r.mesh.get(),
-                      m,
-                      model,
-                      glm::dot(world.center - camPos, camFwd),
-                      m ? m->resolvedRenderQueue() : RenderQueue::Geometry};
-        if (m && m->isTransparent())
-            transparent.push_back(item);
-        else
-            opaque.push_back(item);
+        std::vector<DrawItem>& queue = m && m->isTransparent() ? transparent : opaque;
+        const auto add = [&](const Bounds& drawn, std::uint32_t first, std::uint32_t count) {
+            queue.push_back({&r, r.mesh.get(), m, model, glm::dot(drawn.center - camPos, camFwd),
+                             m ? m->resolvedRenderQueue() : RenderQueue::Geometry, first, count, drawn});
+        };
+        if (r.mesh->cells.empty()) {
+            add(world, 0, 0);
+            return;
+        }
+        for (const MeshCell& cell : r.mesh->cells) {
+            const Bounds drawn = cell.bounds.transformed(model);
+            if (testPlanesAABB(view, drawn))
+                add(drawn, cell.firstIndex, cell.indexCount);
+            else
+                ++culled;
+        }
     });
     forEachActive<ParticleSystem>(scene, [&](ParticleSystem& p) {
         if (p.particleCount() == 0) return;
@@ -67,7 +74,7 @@ void DrawList::collectCasters(const Scene& scene, const FrustumPlanes& volume) {
         if (m && m->isTransparent()) return; // see-through things cast no shadow
         const glm::mat4 model = r.transform().localToWorld();
         if (!testPlanesAABB(volume, r.mesh->bounds().transformed(model))) return;
-        casters.push_back({&r, r.mesh.get(), m, model, 0.0f, 0});
+        casters.push_back({&r, r.mesh.get(), m, model, 0.0f, 0, 0, 0, {}});
     });
     std::sort(casters.begin(), casters.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });

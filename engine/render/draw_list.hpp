@@ -1,10 +1,12 @@
 // DrawList: the frame's visible renderers for one camera, culled and sorted, plus the shadow casters.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/bounds.hpp"
 #include "engine/render/frustum.hpp"
 
 namespace engine {
@@ -22,6 +24,11 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     float viewDepth = 0.0f; // distance of the bounds centre along the camera's forward axis
     int queue = 2000;
+    // The run of the mesh's indices to draw: one of its cells, or (count 0) the whole mesh.
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    Bounds world{}; // of what is drawn, in world space
+    bool shadowed = false; // the renderer's mark: may receive a shadow this frame
 };
 
 struct ParticleItem {
@@ -33,7 +40,7 @@ struct ParticleItem {
 
 class DrawList {
 public:
-    // Collects everything the camera sees; the vectors keep their storage from frame to frame.
+    // Collects everything the camera sees, a mesh cut into cells cell by cell; the vectors keep their storage from frame to frame.
     // cameraPosition and cameraForward are in world space.
     void build(const Scene& scene, const FrustumPlanes& view, const glm::vec3& cameraPosition,
                const glm::vec3& cameraForward);

@@ -1,6 +1,9 @@
 // The frame's passes in order: shadow map, opaque queue, sky, transparent queue, particles.
 #include "engine/render/gl_renderer.hpp"
 
+#include <cstdint>
+#include <string>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.hpp"
@@ -59,6 +62,15 @@ GlRenderer::~GlRenderer() {
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
 }
 
+// The unshadowed variant has no shadow uniforms: their locations are -1, which GL ignores when set.
+void GlRenderer::LitUniforms::find(const GlProgram& p) {
+    *this = {p.uniform("uModel"),        p.uniform("uNormalMatrix"),   p.uniform("uViewProj"),
+             p.uniform("uShadowMatrix"), p.uniform("uColour"),         p.uniform("uToSun"),
+             p.uniform("uSunColour"),    p.uniform("uAmbientSky"),     p.uniform("uAmbientGround"),
+             p.uniform("uShadowMap"),    p.uniform("uShadowStrength"), p.uniform("uEmission"),
+             p.uniform("uCameraPos"),    p.uniform("uFogColour"),      p.uniform("uFogDensity")};
+}
+
 bool GlRenderer::init(Log& log, const GlRendererOptions& options) {
     if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33) {
         log.error("render: OpenGL 3.3 is needed, the driver offers " +
@@ -66,16 +78,15 @@ bool GlRenderer::init(Log& log, const GlRendererOptions& options) {
         return false;
     }
     const char* header = epoxy_is_desktop_gl() ? GlslHeaderDesktop : GlslHeaderEs;
-    if (!lit.build(log, "lit", shaders::litVertex, shaders::litFragment, header) ||
+    const std::string shadowedHeader = std::string(header) + "#define SHADOWED\n";
+    if (!litVariants[0].program.build(log, "lit", shaders::litVertex, shaders::litFragment, header) ||
+        !litVariants[1].program.build(log, "lit shadowed", shaders::litVertex, shaders::litFragment,
+                                      shadowedHeader.c_str()) ||
         !depth.build(log, "shadow depth", shaders::depthVertex, shaders::depthFragment, header) ||
         !sky.build(log, "sky", shaders::skyVertex, shaders::skyFragment, header) ||
         !particles.build(log, "particles", shaders::particleVertex, shaders::particleFragment, header))
         return false;
-    litU = {lit.uniform("uModel"),        lit.uniform("uNormalMatrix"),   lit.uniform("uViewProj"),
-            lit.uniform("uShadowMatrix"), lit.uniform("uColour"),         lit.uniform("uToSun"),
-            lit.uniform("uSunColour"),    lit.uniform("uAmbientSky"),     lit.uniform("uAmbientGround"),
-            lit.uniform("uShadowMap"),    lit.uniform("uShadowStrength"), lit.uniform("uEmission"),
-            lit.uniform("uCameraPos"),    lit.uniform("uFogColour"),      lit.uniform("uFogDensity")};
+    for (LitVariant& v : litVariants) v.u.find(v.program);
     depthMvp = depth.uniform("uLightModelViewProj");
     skyU = {sky.uniform("uInvViewProj"), sky.uniform("uCameraPos"), sky.uniform("uTop"),
             sky.uniform("uHorizon"), sky.uniform("uGround")};
@@ -122,8 +133,6 @@ void GlRenderer::presentPending() {
 }
 
 void GlRenderer::render(Runtime& runtime) {
-    // The last frame goes to the window before this one draws into the back buffer.
-    presentPending();
     frameStats = {};
     const Screen* screenService = runtime.service<Screen>();
     const Screen screen = screenService ? *screenService : Screen{};
@@ -132,6 +141,7 @@ void GlRenderer::render(Runtime& runtime) {
     const RenderSettings& settings = found ? *found : defaults;
     Camera* camera = Camera::main(*scene);
     if (!camera) {
+        presentPending();
         clearOnly(screen.width, screen.height, settings.skyHorizon);
         return;
     }
@@ -155,6 +165,10 @@ void GlRenderer::render(Runtime& runtime) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (view.shadows) shadowPass(*scene, settings, view, runtime.time().frameCount);
+    // The last frame goes to the window before this one draws into the back buffer. The shadow map is
+    // drawn before that wait: the rasteriser takes it on as soon as the last frame is done, and the
+    // opaque queue below need not wait for it.
+    presentPending();
 
     clearOnly(screen.width, screen.height, settings.skyHorizon);
     glEnable(GL_CULL_FACE);
@@ -168,13 +182,14 @@ void GlRenderer::render(Runtime& runtime) {
     curDst = BlendFactor::Zero;
 
     beginLit(settings, view);
-    for (const DrawItem& item : list.opaque) drawLit(item, settings);
+    drawOpaque(settings);
     // The rasteriser starts on the opaque picture while the sky, the transparent queue, the particles
     // and the UI are still being submitted.
     glFlush();
     skyPass(settings, view);
     if (!list.transparent.empty()) {
         beginLit(settings, view);
+        markShadowed(list.transparent);
         for (const DrawItem& item : list.transparent) drawLit(item, settings);
     }
     particlePass(settings, view);
@@ -194,6 +209,8 @@ void GlRenderer::shadowPass(const Scene& scene, const RenderSettings& settings, 
                             std::uint64_t frame) {
     const float radius = settings.shadowDistance * 0.5f;
     const bool moved = shadowMap.fit(view.position + view.forward * radius, radius * 1.15f, -view.toSun);
+    // The other frame map: the last frame's may still be read by the rasteriser.
+    shadowMap.flip();
     list.collectCasters(scene, shadowMap.keptVolume());
     settled.split(list.casters, frame, settledCasters, movingCasters);
 
@@ -221,6 +238,7 @@ void GlRenderer::shadowPass(const Scene& scene, const RenderSettings& settings, 
     drawCasters(movingCasters, shadowMap.lightViewProjection());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFlush();
 }
 
 void GlRenderer::drawCasters(const std::vector<DrawItem>& items, const glm::mat4& lightVp) {
@@ -236,20 +254,56 @@ void GlRenderer::drawCasters(const std::vector<DrawItem>& items, const glm::mat4
 }
 
 void GlRenderer::beginLit(const RenderSettings& s, const View& view) {
-    lit.use();
-    glUniformMatrix4fv(litU.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniformMatrix4fv(litU.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMap.shadowMatrix()));
-    setVec3(litU.toSun, view.toSun);
-    setVec3(litU.sunColour, view.sunColour);
-    setVec3(litU.ambientSky, s.ambientSky);
-    setVec3(litU.ambientGround, s.ambientGround);
-    setVec3(litU.cameraPos, view.position);
-    setVec3(litU.fogColour, s.fogColour);
-    glUniform1f(litU.fogDensity, s.fog ? s.fogDensity : 0.0f);
+    for (LitVariant& v : litVariants) {
+        const LitUniforms& u = v.u;
+        v.program.use();
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMap.shadowMatrix()));
+        setVec3(u.toSun, view.toSun);
+        setVec3(u.sunColour, view.sunColour);
+        setVec3(u.ambientSky, s.ambientSky);
+        setVec3(u.ambientGround, s.ambientGround);
+        setVec3(u.cameraPos, view.position);
+        setVec3(u.fogColour, s.fogColour);
+        glUniform1f(u.fogDensity, s.fog ? s.fogDensity : 0.0f);
+        glUniform1i(u.shadowMap, 0);
+        v.last = nullptr;
+    }
+    currentLit = 1;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
-    glUniform1i(litU.shadowMap, 0);
     viewShadows = view.shadows;
+}
+
+// Only what may overlap the frame's shadow box looks the shadow map up; everything else is lit as
+// unshadowed, which is what the lookup would give it. The box is widened a little against rounding.
+void GlRenderer::markShadowed(std::vector<DrawItem>& items) const {
+    const FrustumPlanes& box = shadowMap.volume();
+    for (DrawItem& item : items) {
+        const Bounds widened{item.world.center, item.world.extents + glm::vec3(0.05f)};
+        item.shadowed = viewShadows && item.renderer->receiveShadows && testPlanesAABB(box, widened);
+    }
+}
+
+// Queue by queue, the shadowed items and then the rest: one program change per queue, not per item.
+void GlRenderer::drawOpaque(const RenderSettings& s) {
+    markShadowed(list.opaque);
+    const std::vector<DrawItem>& items = list.opaque;
+    for (std::size_t begin = 0; begin < items.size();) {
+        std::size_t end = begin + 1;
+        while (end < items.size() && items[end].queue == items[begin].queue) ++end;
+        for (const bool shadowed : {true, false})
+            for (std::size_t i = begin; i < end; ++i)
+                if (items[i].shadowed == shadowed) drawLit(items[i], s);
+        begin = end;
+    }
+}
+
+void GlRenderer::useLit(bool shadowed) {
+    const int want = shadowed ? 1 : 0;
+    if (want == currentLit) return;
+    litVariants[want].program.use();
+    currentLit = want;
 }
 
 void GlRenderer::applyBlend(const Material& m) {
@@ -275,16 +329,24 @@ void GlRenderer::applyBlend(const Material& m) {
 void GlRenderer::drawLit(const DrawItem& item, const RenderSettings& s) {
     const Material& m = item.material ? *item.material : fallback;
     applyBlend(m);
+    useLit(item.shadowed);
+    LitVariant& v = litVariants[currentLit];
+    if (v.last != item.renderer) {
+        const LitUniforms& u = v.u;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(u.colour, 1, glm::value_ptr(m.colour));
+        setVec3(u.emission, m.emission);
+        glUniform1f(u.shadowStrength, s.shadowStrength);
+        v.last = item.renderer;
+    }
     const GpuMesh& gpu = meshes.get(item.renderer->mesh);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(litU.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(litU.colour, 1, glm::value_ptr(m.colour));
-    setVec3(litU.emission, m.emission);
-    glUniform1f(litU.shadowStrength, viewShadows && item.renderer->receiveShadows ? s.shadowStrength : 0.0f);
     glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-    frameStats.triangles += gpu.indexCount / 3;
+    const GLsizei count = item.indexCount ? static_cast<GLsizei>(item.indexCount) : gpu.indexCount;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(std::uintptr_t{item.firstIndex} * sizeof(std::uint32_t)));
+    frameStats.triangles += count / 3;
     ++frameStats.drawCalls;
 }
 

@@ -66,11 +66,24 @@ private:
     void particlePass(const RenderSettings& settings, const View& view);
     void applyBlend(const Material& m);
 
-    GlProgram lit, depth, sky, particles;
-    struct {
+    struct LitUniforms {
         GLint model, normalMatrix, viewProj, shadowMatrix, colour, toSun, sunColour, ambientSky,
             ambientGround, shadowMap, shadowStrength, emission, cameraPos, fogColour, fogDensity;
-    } litU{};
+        void find(const GlProgram& program);
+    };
+    // One lit program for each side of the shadow map's box: [1] looks the shadow up, [0] does not.
+    struct LitVariant {
+        GlProgram program;
+        LitUniforms u{};
+        const MeshRenderer* last = nullptr; // whose per-draw uniforms are set (cells of one mesh share them)
+    };
+    void markShadowed(std::vector<DrawItem>& items) const;
+    void drawOpaque(const RenderSettings& settings);
+    void useLit(bool shadowed);
+
+    LitVariant litVariants[2];
+    int currentLit = -1;
+    GlProgram depth, sky, particles;
     GLint depthMvp = -1;
     struct {
         GLint invViewProj, cameraPos, top, horizon, ground;

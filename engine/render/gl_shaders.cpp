@@ -26,7 +26,9 @@ uniform float uFogDensity;
 out vec4 vAmbient;
 out vec3 vDirect;
 out vec3 vFogRay;
+#ifdef SHADOWED
 out vec3 vShadow;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
@@ -36,25 +38,36 @@ void main() {
     vDirect = base.rgb * uSunColour * max(dot(n, uToSun), 0.0);
     // exp(-x) = exp2(-x * log2(e)): the square root of log2(e) goes in here, squared by the dot below.
     vFogRay = (world.xyz - uCameraPos) * (uFogDensity * 1.2011224);
+#ifdef SHADOWED
     vShadow = (uShadowMatrix * world).xyz;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
+// Built twice: with SHADOWED for what may lie in the shadow map's box, and without for the rest (far
+// ground, non-receivers), whose pixels would come out unshadowed anyway. The rasteriser runs both sides
+// of a branch, so only a separate program spares those pixels the lookup.
 const char* const litFragment = R"(
 in vec4 vAmbient;
 in vec3 vDirect;
 in vec3 vFogRay;
+uniform vec3 uFogColour;
+out vec4 fragColour;
+#ifdef SHADOWED
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec3 uFogColour;
-out vec4 fragColour;
+#endif
 void main() {
+#ifdef SHADOWED
     float lit = 1.0;
-    if (uShadowStrength > 0.0 && all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
+    if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
         lit = mix(1.0, texture(uShadowMap, vShadow), uShadowStrength);
     vec3 c = vAmbient.rgb + vDirect * lit;
+#else
+    vec3 c = vAmbient.rgb + vDirect;
+#endif
     fragColour = vec4(mix(uFogColour, c, exp2(-dot(vFogRay, vFogRay))), vAmbient.a);
 }
 )";

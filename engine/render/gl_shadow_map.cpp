@@ -9,35 +9,40 @@
 namespace engine {
 
 GlShadowMap::~GlShadowMap() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (depthTexture) glDeleteTextures(1, &depthTexture);
+    for (int i = 0; i < 2; ++i) {
+        if (fbos[i]) glDeleteFramebuffers(1, &fbos[i]);
+        if (depthTextures[i]) glDeleteTextures(1, &depthTextures[i]);
+    }
     if (keptFbo) glDeleteFramebuffers(1, &keptFbo);
     if (keptDepth) glDeleteRenderbuffers(1, &keptDepth);
 }
 
 bool GlShadowMap::create(int size) {
     mapSize = size;
-    glGenTextures(1, &depthTexture);
-    glBindTexture(GL_TEXTURE_2D, depthTexture);
-    // 16 bits hold the light's depth range to a few millimetres, and half the bytes make every lookup
-    // and the kept map's copy cheaper on a software rasteriser.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
     const GLenum none = GL_NONE;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool ok = true;
+    for (int i = 0; i < 2; ++i) {
+        glGenTextures(1, &depthTextures[i]);
+        glBindTexture(GL_TEXTURE_2D, depthTextures[i]);
+        // 16 bits hold the light's depth range to a few millimetres, and half the bytes make every lookup
+        // and the kept map's copy cheaper on a software rasteriser.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        glGenFramebuffers(1, &fbos[i]);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbos[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTextures[i], 0);
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
 
     // Same format as the frame map: a depth blit copies between equal formats only.
     glGenRenderbuffers(1, &keptDepth);
@@ -98,10 +103,10 @@ bool GlShadowMap::fit(const glm::vec3& focus, float radius, const glm::vec3& lig
 
 void GlShadowMap::copyKept() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos[current]);
     glBlitFramebuffer(copyX, copyY, copyX + mapSize, copyY + mapSize, 0, 0, mapSize, mapSize,
                       GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos[current]);
 }
 
 } // namespace engine

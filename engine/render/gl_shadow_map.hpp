@@ -22,8 +22,12 @@ public:
 
     bool create(int size);
     int size() const { return mapSize; }
-    GLuint texture() const { return depthTexture; }
-    GLuint framebuffer() const { return fbo; }
+    // The frame map in use: there are two, taken in turn (see flip).
+    GLuint texture() const { return depthTextures[current]; }
+    GLuint framebuffer() const { return fbos[current]; }
+    // Turns to the other frame map. A frame's map can then be drawn while the rasteriser still reads
+    // the last frame's one, without waiting for it.
+    void flip() { current ^= 1; }
 
     // Places the sun's box: a square of 2 × radius around focus, seen along the light's direction,
     // snapped to whole texels so the shadows do not shimmer as the camera moves. True when the kept
@@ -44,8 +48,9 @@ public:
 
 private:
     int mapSize = 0;
-    GLuint depthTexture = 0;
-    GLuint fbo = 0;
+    GLuint depthTextures[2] = {};
+    GLuint fbos[2] = {};
+    int current = 0;
     GLuint keptDepth = 0;
     GLuint keptFbo = 0;
     glm::mat4 viewProj{1.0f};

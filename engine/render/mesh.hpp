@@ -10,6 +10,14 @@
 
 namespace engine {
 
+// A run of a mesh's index list with the bounds of its triangles, culled and drawn on its own: a piece of
+// a large mesh (see cutIntoCells), so off-screen pieces cost nothing and far ones skip the shadow lookup.
+struct MeshCell {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    Bounds bounds; // in the mesh's own space
+};
+
 class Mesh {
 public:
     std::vector<glm::vec3> positions;
@@ -18,6 +26,9 @@ public:
     std::vector<glm::vec2> uvs;     // one per position, or empty
     // Three per triangle, ordered so that cross(b - a, c - a) points out of the front face.
     std::vector<std::uint32_t> indices;
+    // Empty: the mesh is drawn whole. Set by cutIntoCells after the last edit of the arrays; the runs
+    // cover the whole index list.
+    std::vector<MeshCell> cells;
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }

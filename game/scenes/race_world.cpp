@@ -12,6 +12,7 @@
 #include "engine/physics/colliders.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builders.hpp"
+#include "engine/render/mesh_cells.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/ai/Circuit.hpp"
 #include "game/scenes/race_world_scenery.hpp"
@@ -93,8 +94,9 @@ engine::Object& addGround(engine::Scene& scene, engine::Object& parent, const gl
     box.size = glm::vec3(size.x, 2.0f, size.y);
     box.center = glm::vec3(0.0f, -1.0f, 0.0f);
     if (look) {
-        auto mesh =
-            std::make_shared<const engine::Mesh>(engine::makePlane(size.x, size.y, glm::vec4(1.0f), 16));
+        engine::Mesh plane = engine::makePlane(size.x, size.y, glm::vec4(1.0f), 16);
+        engine::cutIntoCells(plane, engine::defaultCellSize);
+        auto mesh = std::make_shared<const engine::Mesh>(std::move(plane));
         ground.addComponent<engine::MeshRenderer>(
             mesh, std::make_shared<engine::Material>(glm::vec4(0.34f, 0.54f, 0.29f, 1.0f)));
     }

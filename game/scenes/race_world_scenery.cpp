@@ -12,6 +12,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builders.hpp"
+#include "engine/render/mesh_cells.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 namespace game {
@@ -151,7 +152,9 @@ void standPieces(Pieces& p, const std::vector<TrackSample>& road, float groundY)
 void addMerged(engine::Scene& scene, engine::Object& parent, const Pieces& p, const char* name) {
     if (p.parts.empty()) return;
     engine::Object& o = scene.createObject(name, &parent);
-    auto mesh = std::make_shared<const engine::Mesh>(engine::mergeMeshes(p.parts));
+    engine::Mesh merged = engine::mergeMeshes(p.parts);
+    engine::cutIntoCells(merged, engine::defaultCellSize);
+    auto mesh = std::make_shared<const engine::Mesh>(std::move(merged));
     o.addComponent<engine::MeshRenderer>(mesh, std::make_shared<engine::Material>(glm::vec4(1.0f)));
 }
 

@@ -16,6 +16,7 @@
 #include "engine/physics/colliders.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builders.hpp"
+#include "engine/render/mesh_cells.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/road_ribbon.hpp"
 #include "game/ai/Circuit.hpp"
@@ -83,11 +84,12 @@ bool isFlat(const std::vector<engine::RoadPoint>& points) {
 }
 
 engine::Object& buildRoad(engine::Scene& scene, engine::Object& root,
-                          const std::vector<engine::RoadPoint>& points) {
+                          const std::vector<engine::RoadPoint>& points, bool look) {
     engine::Object& road = scene.createObject("Road", &root);
     engine::RoadStyle style;
     style.closed = true;
     auto mesh = std::make_shared<engine::Mesh>(engine::makeRoadRibbon(points, style));
+    if (look) engine::cutIntoCells(*mesh, engine::defaultCellSize);
     road.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(1.0f)));
     const std::size_t n = points.size();
     if (isFlat(points)) {
@@ -210,6 +212,7 @@ engine::Object& buildBarriers(engine::Scene& scene, engine::Object& root,
     joinRuns(right, -1.0f);
     if (look) {
         auto mesh = std::make_shared<engine::Mesh>(engine::mergeMeshes(parts));
+        engine::cutIntoCells(*mesh, engine::defaultCellSize);
         walls.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(1.0f)));
     }
     return walls;
@@ -299,7 +302,7 @@ void buildGrid(engine::Scene& scene, engine::Object& root, const std::vector<Tra
 }
 
 void buildGround(engine::Scene& scene, engine::Object& root, const std::vector<TrackSample>& samples,
-                 bool flat) {
+                 bool flat, bool look) {
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (const TrackSample& s : samples) {
         lo = glm::min(lo, s.position);
@@ -313,6 +316,7 @@ void buildGround(engine::Scene& scene, engine::Object& root, const std::vector<T
     box.size = glm::vec3(size.x, 1.0f, size.y);
     box.center = glm::vec3(0.0f, -0.5f, 0.0f);
     auto mesh = std::make_shared<engine::Mesh>(engine::makePlane(size.x, size.y, glm::vec4(1.0f), 8));
+    if (look) engine::cutIntoCells(*mesh, engine::defaultCellSize);
     ground.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(0.32f, 0.55f, 0.28f, 1.0f)));
 }
 
@@ -357,12 +361,12 @@ BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::O
 
     engine::Object& root = scene.createObject(layout.name, parent);
     out.root = &root;
-    out.road = &buildRoad(scene, root, road);
+    out.road = &buildRoad(scene, root, road, look);
     out.barriers = &buildBarriers(scene, root, road, layout, look);
     buildCheckpoints(scene, root, samples, out.length, layout, out);
     buildCircuit(scene, root, samples, out.length, layout, out);
     buildGrid(scene, root, samples, out.length, layout, out);
-    if (layout.ground) buildGround(scene, root, samples, isFlat(road));
+    if (layout.ground) buildGround(scene, root, samples, isFlat(road), look);
     out.ok = true;
     return out;
 }

@@ -1,8 +1,10 @@
-// What a frame would draw, headless: culling, the two sort orders, and static batching.
+// What a frame would draw, headless: culling (of whole meshes and of cells), the two sort orders, and
+// static batching.
 #include <gtest/gtest.h>
 
 #include "engine/render/draw_list.hpp"
 #include "engine/render/mesh_builders.hpp"
+#include "engine/render/mesh_cells.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/static_batch.hpp"
 #include "render_fixture.hpp"
@@ -40,6 +42,28 @@ TEST_F(Drawing, CullsWhatTheCameraCannotSee) {
     ASSERT_EQ(list.opaque.size(), 1u);
     EXPECT_EQ(list.opaque[0].renderer->object().name, "ahead");
     EXPECT_EQ(list.culled, 1);
+}
+
+// A ground cut into cells is drawn as the cells in view, nearest first, each with its own run and bounds.
+TEST_F(Drawing, AMeshCutIntoCellsIsCulledCellByCell) {
+    Mesh plane = makePlane(320, 320, glm::vec4(1), 10);
+    cutIntoCells(plane, 32.0f);
+    ASSERT_EQ(plane.cells.size(), 100u);
+    Object& ground = scene().createObject("ground");
+    ground.transform.setLocalPosition({0, -1, 0});
+    ground.addComponent<MeshRenderer>(std::make_shared<const Mesh>(plane), opaque);
+    build();
+    ASSERT_FALSE(list.opaque.empty());
+    EXPECT_LT(list.opaque.size(), 60u) << "the half behind the camera is left out";
+    EXPECT_EQ(list.culled + static_cast<int>(list.opaque.size()), 100);
+    float depth = -1e9f;
+    for (const DrawItem& item : list.opaque) {
+        EXPECT_GT(item.indexCount, 0u);
+        EXPECT_GT(item.world.max().z, 0.0f) << "in front of the camera";
+        EXPECT_GE(item.viewDepth, depth) << "near cells first";
+        depth = item.viewDepth;
+        EXPECT_NEAR(item.world.center.y, -1.0f, 1e-4f) << "bounds in world space";
+    }
 }
 
 TEST_F(Drawing, TransparentQueueRunsBackToFrontAfterTheOpaqueOne) {

@@ -4,6 +4,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_builders.hpp"
+#include "engine/render/mesh_cells.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/screenshot.hpp"
@@ -163,6 +164,28 @@ TEST_F(GlRender, KeptShadowsLookTheSameAndFollowACasterThatMoves) {
     box.transform().setLocalPosition({60, 1.5f, 8}); // out of the picture
     drawFrame();
     EXPECT_LT(changed(empty), 0.002) << "no shadow left where the box stood";
+}
+
+// Cut into cells, a shadowed ground looks exactly as it does whole: the cells in the shadow map's box
+// look their shadows up and the far ones, lit without the lookup, come out as they would with it.
+TEST_F(GlRender, GroundInCellsLooksTheSameAsWhole) {
+    Object* camera = scene().findWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    camera->transform.setLocalPosition({0, 4, -2});
+    camera->transform.setEulerAngles({12, 0, 0});
+    put(makeBox({2, 3, 2}), {1, 1.5f, 10}, glm::vec4(0.2f, 0.3f, 0.9f, 1));
+    put(makeBox({2, 6, 2}), {-6, 3.0f, 70}, glm::vec4(0.9f, 0.3f, 0.2f, 1)); // beyond the shadow map
+    const Mesh whole = makePlane(400, 400, glm::vec4(0.8f, 0.8f, 0.8f, 1), 16);
+    MeshRenderer& ground = put(whole, {0, 0, 0}, glm::vec4(1));
+    drawFrame();
+    const std::vector<unsigned char> before = pixels;
+    Mesh cut = whole;
+    cutIntoCells(cut, defaultCellSize);
+    ASSERT_GT(cut.cells.size(), 100u);
+    ground.mesh = std::make_shared<Mesh>(cut);
+    drawFrame();
+    EXPECT_GT(renderer->stats().drawCalls, 10) << "drawn cell by cell";
+    EXPECT_TRUE(pixels == before) << "the same picture, pixel for pixel";
 }
 
 // The swap of a frame waits for the next frame's drawing, so the update between them runs beside the

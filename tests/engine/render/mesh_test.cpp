@@ -1,7 +1,8 @@
-// Procedural meshes: counts, bounds, unit normals and outward winding; road ribbons and merges.
+// Procedural meshes: counts, bounds, unit normals and outward winding; road ribbons, merges and cells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "engine/input/virtual_axes.hpp"
 #include "engine/render/mesh_builders.hpp"
+#include "engine/render/mesh_cells.hpp"
 #include "engine/render/road_ribbon.hpp"
 
 using namespace engine;
@@ -196,4 +198,48 @@ TEST(MeshBounds, TransformedBoxCoversTheTurnedCorners) {
     const Bounds t = b.transformed(glm::translate(glm::mat4(1.0f), glm::vec3(5, 0, 0)) * turn);
     EXPECT_LT(glm::length(t.center - glm::vec3(5, 0, 0)), 1e-5f);
     EXPECT_LT(glm::length(t.extents - glm::vec3(2, 1, 1)), 1e-5f);
+}
+
+// The cells regroup the triangles without losing or changing any: each run holds the triangles whose
+// centres lie in its square, inside the run's bounds.
+TEST(MeshCells, EveryTriangleLandsOnceInTheSquareOfItsCentre) {
+    Mesh m = makePlane(100, 60, glm::vec4(1), 10);
+    m.append(makeBox({2, 8, 2}), glm::translate(glm::mat4(1.0f), {40, 4, 20}));
+    const Mesh before = m;
+    cutIntoCells(m, 32.0f);
+    ASSERT_TRUE(m.isValid());
+    EXPECT_EQ(m.positions, before.positions) << "the vertices stay";
+    EXPECT_EQ(m.cells.size(), 4u * 2u) << "100 x 60 m in 32 m squares";
+
+    auto triangleKey = [](const Mesh& mesh, std::size_t t) {
+        return std::array<std::uint32_t, 3>{mesh.indices[3 * t], mesh.indices[3 * t + 1], mesh.indices[3 * t + 2]};
+    };
+    std::vector<std::array<std::uint32_t, 3>> was, now;
+    for (std::size_t t = 0; t < before.triangleCount(); ++t) was.push_back(triangleKey(before, t));
+    std::uint32_t next = 0;
+    for (const MeshCell& cell : m.cells) {
+        ASSERT_EQ(cell.firstIndex, next) << "runs follow each other";
+        ASSERT_GT(cell.indexCount, 0u);
+        next += cell.indexCount;
+        const glm::vec3 square = glm::floor((centroid(m, cell.firstIndex / 3) - m.bounds().min()) / 32.0f);
+        for (std::size_t t = cell.firstIndex / 3; t < (cell.firstIndex + cell.indexCount) / 3; ++t) {
+            now.push_back(triangleKey(m, t));
+            const glm::vec3 c = centroid(m, t);
+            EXPECT_EQ(glm::floor((c - m.bounds().min()) / 32.0f).x, square.x);
+            EXPECT_EQ(glm::floor((c - m.bounds().min()) / 32.0f).z, square.z);
+            for (int k = 0; k < 3; ++k) {
+                const glm::vec3 p = m.positions[m.indices[3 * t + k]];
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, cell.bounds.min() - 1e-4f)) &&
+                            glm::all(glm::lessThanEqual(p, cell.bounds.max() + 1e-4f)));
+            }
+        }
+    }
+    EXPECT_EQ(next, m.indices.size()) << "the runs cover the whole list";
+    std::sort(was.begin(), was.end());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, was) << "the same triangles, wound the same way";
+
+    Mesh small = makeBox({3, 3, 3});
+    cutIntoCells(small, 32.0f);
+    EXPECT_TRUE(small.cells.empty()) << "a mesh within one square stays whole";
 }
