@@ -5,7 +5,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -58,8 +57,6 @@ std::uint64_t racingLineKey(const std::vector<TrackSample>& points, float margin
 
 std::optional<std::vector<float>> storedRacingLine(const std::string& path, std::uint64_t key,
                                                    std::size_t count) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored)) return std::nullopt;
     std::string error;
     const std::optional<std::string> text = engine::readTextFile(path, error);
     if (!text) return std::nullopt;
