@@ -10,7 +10,9 @@
 
 #include "engine/data/text_file.hpp"
 #include "game/scenes/content_file.hpp"
+#include "game/scenes/race_world_file.hpp"
 #include "game/scenes/racing_line.hpp"
+#include "game/scenes/track_builder.hpp"
 
 namespace game {
 
@@ -102,6 +104,21 @@ std::string racingLinesText(const std::vector<StoredRacingLine>& lines) {
     }
     out += "\n  ]\n}\n";
     return out;
+}
+
+std::vector<StoredRacingLine> workedOutRacingLines(const RaceWorldFile& world, std::string& error) {
+    std::vector<StoredRacingLine> lines;
+    for (const TrackLayout& layout : world.layouts) {
+        if (!layout.racingLine) continue;
+        const std::vector<TrackSample> points = waypointSamples(layout);
+        if (points.empty()) {
+            error = layout.name + ": the loop cannot be built";
+            return {};
+        }
+        lines.push_back({layout.name, racingLineKey(points, layout.racingLineMargin),
+                         racingLineOffsets(points, layout.racingLineMargin)});
+    }
+    return lines;
 }
 
 std::string defaultRacingLinesPath() {

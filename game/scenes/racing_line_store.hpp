@@ -11,6 +11,8 @@
 
 namespace game {
 
+struct RaceWorldFile;
+
 struct StoredRacingLine {
     std::string track;         // the track's name, for people reading the file
     std::uint64_t key = 0;     // racingLineKey of the points and margin
@@ -31,6 +33,10 @@ std::string racingLinesText(const std::vector<StoredRacingLine>& lines);
 
 // content/tracks/racing_lines.json in the content folder the game was started with.
 std::string defaultRacingLinesPath();
+
+// The racing line of every track of the world that has one, as worked out now; empty with `error` set when a
+// track's loop cannot be built.
+std::vector<StoredRacingLine> workedOutRacingLines(const RaceWorldFile& world, std::string& error);
 
 // The stored line for these points when the file at `path` has it, otherwise racingLineOffsets.
 std::vector<float> racingLineFor(const std::vector<TrackSample>& points, float margin, const std::string& path);

@@ -320,10 +320,6 @@ void buildGround(engine::Scene& scene, engine::Object& root, const std::vector<T
     ground.addComponent<engine::MeshRenderer>(mesh, material(glm::vec4(0.32f, 0.55f, 0.28f, 1.0f)));
 }
 
-} // namespace
-
-namespace {
-
 // The road's samples and the loop's length, or an error for a loop that has none.
 std::optional<std::vector<TrackSample>> roadSamples(const TrackLayout& layout, float& length, std::string& error) {
     if (layout.points.size() < 3) {

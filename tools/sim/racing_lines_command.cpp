@@ -5,9 +5,7 @@
 #include <ostream>
 
 #include "game/scenes/race_world_file.hpp"
-#include "game/scenes/racing_line.hpp"
 #include "game/scenes/racing_line_store.hpp"
-#include "game/scenes/track_builder.hpp"
 
 namespace tools {
 
@@ -34,27 +32,20 @@ int runRacingLines(const std::vector<std::string>& args, std::ostream& out, std:
         err << world.error << "\n";
         return 1;
     }
-    const std::string path = game::defaultRacingLinesPath();
-    std::vector<game::StoredRacingLine> lines;
-    int stale = 0;
-    for (const game::TrackLayout& layout : world.layouts) {
-        if (!layout.racingLine) continue;
-        const std::vector<game::TrackSample> points = game::waypointSamples(layout);
-        if (points.empty()) {
-            err << layout.name << ": the loop cannot be built\n";
-            return 1;
-        }
-        game::StoredRacingLine line;
-        line.track = layout.name;
-        line.key = game::racingLineKey(points, layout.racingLineMargin);
-        line.offsets = game::racingLineOffsets(points, layout.racingLineMargin);
-        if (check && game::storedRacingLine(path, line.key, points.size()) != line.offsets) {
-            out << layout.name << ": " << path << " does not hold its racing line as worked out now\n";
-            ++stale;
-        }
-        lines.push_back(std::move(line));
+    std::string error;
+    const std::vector<game::StoredRacingLine> lines = game::workedOutRacingLines(world, error);
+    if (!error.empty()) {
+        err << error << "\n";
+        return 1;
     }
+    const std::string path = game::defaultRacingLinesPath();
     if (check) {
+        int stale = 0;
+        for (const game::StoredRacingLine& line : lines)
+            if (game::storedRacingLine(path, line.key, line.offsets.size()) != line.offsets) {
+                out << line.track << ": " << path << " does not hold its racing line as worked out now\n";
+                ++stale;
+            }
         if (stale == 0) out << path << " is up to date\n";
         return stale == 0 ? 0 : 1;
     }

@@ -41,17 +41,16 @@ std::vector<game::TrackSample> somePoints() {
 TEST(StoredRacingLines, ContentHoldsEveryTracksLineAsWorkedOutNow) {
     const game::RaceWorldFile world = game::loadRaceWorldFile(game::defaultRaceWorldPath());
     ASSERT_TRUE(world.ok) << world.error;
-    for (const game::TrackLayout& layout : world.layouts) {
-        if (!layout.racingLine) continue;
-        const std::vector<game::TrackSample> points = game::waypointSamples(layout);
-        ASSERT_FALSE(points.empty()) << layout.name;
-        const auto stored = game::storedRacingLine(game::defaultRacingLinesPath(),
-                                                   game::racingLineKey(points, layout.racingLineMargin),
-                                                   points.size());
-        ASSERT_TRUE(stored) << layout.name << ": content/tracks/racing_lines.json has no line for this track "
+    std::string error;
+    const std::vector<game::StoredRacingLine> lines = game::workedOutRacingLines(world, error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(lines.size(), 3u); // the three quick-race tracks
+    for (const game::StoredRacingLine& line : lines) {
+        const auto stored = game::storedRacingLine(game::defaultRacingLinesPath(), line.key, line.offsets.size());
+        ASSERT_TRUE(stored) << line.track << ": content/tracks/racing_lines.json has no line for this track "
                             << "as it is now; run `kestrune racing-lines` and commit the file";
-        EXPECT_EQ(*stored, game::racingLineOffsets(points, layout.racingLineMargin))
-            << layout.name << ": the stored line differs from the one worked out now; run `kestrune "
+        EXPECT_EQ(*stored, line.offsets)
+            << line.track << ": the stored line differs from the one worked out now; run `kestrune "
             << "racing-lines` (and raise kRacingLineVersion when the way it is worked out changed)";
     }
 }
