@@ -35,11 +35,29 @@ float dampingOf(float drag) {
 // Static colliders live in the broadphase alone, outside the world's list of objects: Bullet walks that
 // list several times a step (bounds, islands, kinematic poses) and would pass over every sleeping box of
 // the track each time for nothing. Pairs, contacts and ray tests all reach them through the broadphase.
+// Whether a new static box's bounds meet the broadphase leaf of anything in the world's list, that is of
+// anything that is not a static collider.
+bool meetsMoving(const PhysicsWorldState& s, const btVector3& lo, const btVector3& hi) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    const btCollisionObjectArray& list = s.world.getCollisionObjectArray();
+    for (int i = 0; i < list.size(); ++i) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(list[i]->getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box)) return true;
+    }
+    return false;
+}
+
+// Before the first step, a box that meets nothing moving skips the broadphase's search for its overlaps: it
+// could only find other static boxes, whose pairs are refused anyway. The search's one other effect, the
+// count of overlaps found, sizes the first step's cleanup of pairs, which covers every pair either way:
+// until then each pair in the cache was found by a search that counted it. Later that no longer holds.
 void addStatic(PhysicsWorldState& s, btCollisionObject& o) {
     btVector3 lo, hi;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    s.broadphase.m_deferedcollide = s.broadphase.m_pid == 0 && !meetsMoving(s, lo, hi);
     o.setBroadphaseHandle(s.broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
                                                    kGroupStatic, kMaskStatic, &s.dispatcher));
+    s.broadphase.m_deferedcollide = false;
 }
 
 void removeStatic(PhysicsWorldState& s, btCollisionObject& o) {

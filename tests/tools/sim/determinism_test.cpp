@@ -18,12 +18,14 @@ struct PinnedRace {
     std::uint64_t hash; // FNV-1a of the race's JSON line, its wall_seconds set to 0
 };
 
-// Every track, a larger grid and two laps; each race takes a fraction of a second.
+// Every track, larger grids and two laps; each race takes a fraction of a second. The full 16-car grid is
+// where the order in which pairs of bodies are first met shows in the outcome.
 const PinnedRace kPinned[] = {
     {0, 1, 4, 1, 0xc5f3f23c214a6329ull},
     {1, 7, 4, 1, 0xbfd853b6611cf052ull},
     {2, 42, 4, 1, 0x6503789e9c66196cull},
     {0, 3, 9, 2, 0xa4cbd76f81a52e1full},
+    {1, 3, 16, 2, 0x17f5e7182ad5853eull},
 };
 
 std::uint64_t fnv1a(const std::string& text) {
