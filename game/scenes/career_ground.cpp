@@ -73,7 +73,7 @@ CareerGround buildCareerGround(engine::Scene& scene, const CareerGroundFile& fil
         // Built hidden: only the track a level shows takes its place in the physics world.
         built.root->setActive(false);
         out.tracks[t] = built.root;
-        const std::vector<TrackSample> road = sampleCentreLine(layout, std::max(layout.sampleSpacing, 0.5f));
+        const std::vector<TrackSample>& road = built.samples;
         for (const TrackSample& s : road) {
             lo = glm::min(lo, s.position);
             hi = glm::max(hi, s.position);

@@ -156,8 +156,7 @@ RaceWorld buildRaceWorld(engine::Scene& scene, const RaceWorldOptions& options) 
         if (engine::Object* grid = built.root->findChild("Grid")) grid->setActive(false);
         liftCheckpoints(c.checkpoints, file.checkpointLift);
 
-        const std::vector<TrackSample> road =
-            sampleCentreLine(c.layout, std::max(c.layout.sampleSpacing, 0.5f));
+        const std::vector<TrackSample>& road = built.samples;
         c.brakeZone = &addBrakeZone(scene, *c.group, road, c.length, file);
         for (const TrackSample& s : road) {
             lo = glm::min(lo, s.position);

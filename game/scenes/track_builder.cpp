@@ -347,7 +347,7 @@ std::vector<TrackSample> waypointSamples(const TrackLayout& layout) {
 
 BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::Object* parent, bool look) {
     BuiltTrack out;
-    const std::optional<std::vector<TrackSample>> samplesOrNone = roadSamples(layout, out.length, out.error);
+    std::optional<std::vector<TrackSample>> samplesOrNone = roadSamples(layout, out.length, out.error);
     if (!samplesOrNone) return out;
     const std::vector<TrackSample>& samples = *samplesOrNone;
 
@@ -363,6 +363,7 @@ BuiltTrack buildTrack(engine::Scene& scene, const TrackLayout& layout, engine::O
     buildCircuit(scene, root, samples, out.length, layout, out);
     buildGrid(scene, root, samples, out.length, layout, out);
     if (layout.ground) buildGround(scene, root, samples, isFlat(road), look);
+    out.samples = std::move(*samplesOrNone);
     out.ok = true;
     return out;
 }

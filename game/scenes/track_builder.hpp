@@ -33,6 +33,7 @@ struct BuiltTrack {
     Circuit* circuit = nullptr;
     std::vector<engine::Object*> gridSlots; // start positions, facing the driving direction
     float length = 0.0f;                    // of the centre line, metres
+    std::vector<TrackSample> samples;       // the centre line the track was built along, evenly spaced
 };
 
 // The points the computer drivers' waypoints are placed on, down the middle of the road, before the
