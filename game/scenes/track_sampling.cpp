@@ -10,21 +10,29 @@ namespace {
 
 constexpr int kSubSteps = 24; // per control segment, before resampling by length
 
-// Centripetal Catmull-Rom: no cusps or loops between unevenly spaced control points.
-glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
-                     float t) {
-    auto knot = [](float ti, const glm::vec3& a, const glm::vec3& b) {
+// Centripetal Catmull-Rom: no cusps or loops between unevenly spaced control points. The knots depend on
+// the segment's four points only, so they are worked out once per segment, not once per step along it.
+struct CatmullRom {
+    glm::vec3 p0, p1, p2, p3;
+    float t0 = 0.0f, t1, t2, t3;
+
+    CatmullRom(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d)
+        : p0(a), p1(b), p2(c), p3(d), t1(knot(t0, a, b)), t2(knot(t1, b, c)), t3(knot(t2, c, d)) {}
+
+    static float knot(float ti, const glm::vec3& a, const glm::vec3& b) {
         return ti + std::max(std::sqrt(glm::length(b - a)), 1e-3f);
-    };
-    const float t0 = 0.0f, t1 = knot(t0, p0, p1), t2 = knot(t1, p1, p2), t3 = knot(t2, p2, p3);
-    const float u = t1 + (t2 - t1) * t;
-    const glm::vec3 a1 = (t1 - u) / (t1 - t0) * p0 + (u - t0) / (t1 - t0) * p1;
-    const glm::vec3 a2 = (t2 - u) / (t2 - t1) * p1 + (u - t1) / (t2 - t1) * p2;
-    const glm::vec3 a3 = (t3 - u) / (t3 - t2) * p2 + (u - t2) / (t3 - t2) * p3;
-    const glm::vec3 b1 = (t2 - u) / (t2 - t0) * a1 + (u - t0) / (t2 - t0) * a2;
-    const glm::vec3 b2 = (t3 - u) / (t3 - t1) * a2 + (u - t1) / (t3 - t1) * a3;
-    return (t2 - u) / (t2 - t1) * b1 + (u - t1) / (t2 - t1) * b2;
-}
+    }
+
+    glm::vec3 at(float t) const {
+        const float u = t1 + (t2 - t1) * t;
+        const glm::vec3 a1 = (t1 - u) / (t1 - t0) * p0 + (u - t0) / (t1 - t0) * p1;
+        const glm::vec3 a2 = (t2 - u) / (t2 - t1) * p1 + (u - t1) / (t2 - t1) * p2;
+        const glm::vec3 a3 = (t3 - u) / (t3 - t2) * p2 + (u - t2) / (t3 - t2) * p3;
+        const glm::vec3 b1 = (t2 - u) / (t2 - t0) * a1 + (u - t0) / (t2 - t0) * a2;
+        const glm::vec3 b2 = (t3 - u) / (t3 - t1) * a2 + (u - t1) / (t3 - t1) * a3;
+        return (t2 - u) / (t2 - t1) * b1 + (u - t1) / (t2 - t1) * b2;
+    }
+};
 
 } // namespace
 
@@ -36,10 +44,11 @@ std::vector<TrackSample> sampleCentreLine(const TrackLayout& layout, float spaci
     dense.reserve(n * kSubSteps);
     for (std::size_t i = 0; i < n; ++i) {
         const TrackControlPoint &a = p[(i + n - 1) % n], &b = p[i], &c = p[(i + 1) % n], &d = p[(i + 2) % n];
+        const CatmullRom curve(a.position, b.position, c.position, d.position);
         for (int k = 0; k < kSubSteps; ++k) {
             const float t = static_cast<float>(k) / kSubSteps;
             TrackSample s;
-            s.position = catmullRom(a.position, b.position, c.position, d.position, t);
+            s.position = curve.at(t);
             s.width = b.width + (c.width - b.width) * t;
             s.banking = b.banking + (c.banking - b.banking) * t;
             dense.push_back(s);
