@@ -3,12 +3,16 @@
 # Times `kestrune sim --track 0 --cars N` as whole processes on one core, best of a few runs, for 4 and 16
 # cars (with targets) and the largest grid, 32 (reported); and the start-up, the process's CPU time until
 # the first physics step has run (`--timing`). Ends with one RESULT line per figure for the bench table.
+# The start-up is also shown beside its floor: the best CPU time, over as many runs on the same cores, of a
+# program that does nothing but is loaded with the same shared libraries (bench-tools/startup_floor). That
+# floor moves with the machine's load by several milliseconds; the part above it is the simulator's own.
 # Usage: scripts/bench-sim.sh [BUILD_DIR or path/to/kestrune]   (default build/kestrune; KESTRUNE_SIM_RUNS=9 runs
 # each, on the cores KESTRUNE_SIM_CORE lists, by default the three idlest in turn)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${1:-build/kestrune}"
 [[ -d "$bin" ]] && bin="$bin/kestrune" # a build folder, as `make bench` passes it
+floor_bin="$(dirname "$bin")/bench-tools/startup_floor"
 runs="${KESTRUNE_SIM_RUNS:-9}"
 
 # The three cores that were idlest over half a second, which the runs take in turn: on a shared machine a
@@ -68,6 +72,18 @@ for run in "4 1000" "16 300" "32 -"; do
         startup_ms="$(awk -v s="$start" 'BEGIN { printf "%.1f", s * 1000 }')"
         echo "sim start-up (CPU until the first physics step, 4 cars): $startup_ms ms (target 5 ms)"
         results+=("RESULT sim-startup $startup_ms ms <= 5")
+        if [[ -x "$floor_bin" ]]; then
+            floor=""
+            for i in $(seq "$runs"); do
+                f="$( ( taskset -p -c "${cores[i % ${#cores[@]}]}" "$BASHPID" >/dev/null; "$floor_bin" ) )"
+                if smaller "$f" "$floor"; then floor="$f"; fi
+            done
+            read -r floor_ms above_ms < <(awk -v f="$floor" -v s="$start" \
+                'BEGIN { printf "%.1f %.1f\n", f * 1000, (s - f) * 1000 }')
+            echo "  of which the floor (exec and loading the same libraries, nothing run): $floor_ms ms;" \
+                "the simulator's own part: $above_ms ms"
+            results+=("RESULT sim-startup-floor $floor_ms ms - -" "RESULT sim-startup-above-floor $above_ms ms - -")
+        fi
     fi
 done
 echo "(runs taken in turn on cores ${cores[*]})"
