@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "fuzz/json_text_twin.hpp"
+#include "tests/fuzz/text_edits.hpp"
 
 TEST(JsonTextFuzzSmoke, SeedsAndTheirMutationsReadAsNlohmannReadsThem) {
     std::vector<std::string> seeds;
@@ -18,30 +19,30 @@ TEST(JsonTextFuzzSmoke, SeedsAndTheirMutationsReadAsNlohmannReadsThem) {
         seeds.push_back(text.str());
     }
     ASSERT_FALSE(seeds.empty());
-    // Pieces at the edges of the grammar, so edits reach numbers, escapes and UTF-8 and not only the first brace.
-    const char* const pieces[] = {"1e999",  "-0",       "01",   "\\u",       "\\ud800", "\\udc00", "\xed\xa0\x80",
-                                  "\xc3",   "\xf4\x90", "1e-400", "18446744073709551616", ",",       "]",
-                                  "}",      "\"",       "\\",   "\t",        "\0"};
+    // Pieces at the edges of the grammar, so edits reach numbers, escapes and UTF-8 and not only the first
+    // brace.
+    const std::vector<std::string> pieces = {"1e999",
+                                             "-0",
+                                             "01",
+                                             "\\u",
+                                             "\\ud800",
+                                             "\\udc00",
+                                             "\xed\xa0\x80",
+                                             "\xc3",
+                                             "\xf4\x90",
+                                             "1e-400",
+                                             "18446744073709551616",
+                                             ",",
+                                             "]",
+                                             "}",
+                                             "\"",
+                                             "\\",
+                                             "\t",
+                                             std::string(1, '\0')};
     std::mt19937 rng(19);
     for (int i = 0; i < 3000; ++i) {
         std::string s = seeds[rng() % seeds.size()];
-        const int edits = 1 + static_cast<int>(rng() % 4);
-        for (int e = 0; e < edits && !s.empty(); ++e) {
-            const std::size_t at = rng() % s.size();
-            switch (rng() % 3) {
-            case 0:
-                s[at] = static_cast<char>(rng());
-                break;
-            case 1:
-                s.erase(at, 1 + rng() % 8);
-                break;
-            default: {
-                const std::string piece = pieces[rng() % std::size(pieces)];
-                s.insert(at, piece.empty() ? std::string(1, '\0') : piece);
-                break;
-            }
-            }
-        }
+        kestrune_fuzz_smoke::editText(s, rng, pieces);
         ASSERT_EQ(kestrune_fuzz::jsonTextDisagreement(s), "") << s;
     }
 }
