@@ -27,7 +27,8 @@ bool identical(const Json& a, const Json& b) {
         if (x->type() != y->type()) return false;
         switch (x->type()) {
         case Json::value_t::number_float:
-            if (std::bit_cast<std::uint64_t>(x->get<double>()) != std::bit_cast<std::uint64_t>(y->get<double>()))
+            if (std::bit_cast<std::uint64_t>(x->get<double>()) !=
+                std::bit_cast<std::uint64_t>(y->get<double>()))
                 return false;
             break;
         case Json::value_t::array: {
@@ -57,9 +58,14 @@ bool identical(const Json& a, const Json& b) {
 
 const char* kindName(Kind kind) {
     switch (kind) {
-    case Kind::None: return "accepts";
-    case Kind::Syntax: return "refuses it as no JSON";
-    case Kind::NumberTooLarge: return "refuses a number too large";
+    case Kind::None:
+        return "accepts";
+    case Kind::Syntax:
+        return "refuses it as no JSON";
+    case Kind::NumberTooLarge:
+        return "refuses a number too large";
+    case Kind::TooDeep:
+        return "refuses it as nested too deep";
     }
     return "?";
 }
@@ -101,12 +107,15 @@ std::string jsonTextDisagreement(std::string_view bytes) {
             return "values before a NUL differ: nlohmann " + shown(theirs) + ", ours " + shown(before);
         return {};
     }
-    if (!accepted && (ourKind == Kind::None || problem.line == 0 || problem.column == 0 || problem.what.empty()))
+    if (!accepted &&
+        (ourKind == Kind::None || problem.line == 0 || problem.column == 0 || problem.what.empty()))
         return "ours refuses without saying where and why";
     if (ourKind != theirKind)
-        return std::string("nlohmann ") + kindName(theirKind) + (theirWhy.empty() ? "" : " (" + theirWhy + ")") +
-               ", ours " + kindName(ourKind) + (accepted ? "" : " (" + problem.describe() + ")");
-    if (accepted && !identical(theirs, ours)) return "values differ: nlohmann " + shown(theirs) + ", ours " + shown(ours);
+        return std::string("nlohmann ") + kindName(theirKind) +
+               (theirWhy.empty() ? "" : " (" + theirWhy + ")") + ", ours " + kindName(ourKind) +
+               (accepted ? "" : " (" + problem.describe() + ")");
+    if (accepted && !identical(theirs, ours))
+        return "values differ: nlohmann " + shown(theirs) + ", ours " + shown(ours);
     return {};
 }
 

@@ -1,4 +1,5 @@
-// The strict JSON text parser: one pass over the bytes, containers on a stack of their own, values built in place.
+// The strict JSON text parser: one pass over the bytes, containers on a stack of their own, values built in
+// place.
 #include "engine/data/json_text.hpp"
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -26,6 +28,26 @@ constexpr std::array<bool, 256> kPlainStringByte = [] {
     for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
     return plain;
 }();
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101; // times a byte: that byte eight times
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+constexpr std::uint64_t kEightSpaces = kEveryByte * ' ';
+
+std::uint64_t word(const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+// Whether any of eight bytes is other than plain in a string: below 0x20, a quote, a backslash or from
+// 0x80. Never misses one; may see one that is not there (a borrow across bytes), which only slows the scan.
+bool wordNeedsCare(std::uint64_t w) {
+    const std::uint64_t quotes = w ^ (kEveryByte * '"');
+    const std::uint64_t backslashes = w ^ (kEveryByte * '\\');
+    return (((w - kEveryByte * 0x20) & ~w) | ((quotes - kEveryByte) & ~quotes) |
+            ((backslashes - kEveryByte) & ~backslashes) | w) &
+           kHighBits;
+}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -57,7 +79,8 @@ void appendUtf8(std::string& out, std::uint32_t code) {
 }
 
 // strtod on the number's text, for the numbers from_chars leaves alone (beyond a double's range either way):
-// a value that rounds to zero is strtod's zero, as nlohmann keeps it. strtod reads the locale's decimal point.
+// a value that rounds to zero is strtod's zero, as nlohmann keeps it. strtod reads the locale's decimal
+// point.
 double strtodOf(const char* begin, const char* end) {
     std::string digits(begin, end);
     const char point = *std::localeconv()->decimal_point;
@@ -69,20 +92,23 @@ double strtodOf(const char* begin, const char* end) {
 
 class Parser {
 public:
-    Parser(std::string_view text, JsonTextProblem& problem)
-        : begin(text.data()), p(text.data()), end(text.data() + text.size()), problem(problem) {}
+    Parser(std::string_view text, std::size_t deepestNesting, JsonTextProblem& problem)
+        : begin(text.data()), p(text.data()), end(text.data() + text.size()), deepest(deepestNesting),
+          problem(problem) {}
 
     bool parse(Json& root);
 
 private:
     bool fail(const char* at, std::string what, JsonTextProblem::Kind kind = JsonTextProblem::Kind::Syntax);
     void skipSpace() {
-        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            if (*p++ == '\n') // the indentation of the next line, eight spaces at a time
+                while (end - p >= 8 && word(p) == kEightSpaces) p += 8;
     }
-    bool literal(std::string_view word) {
-        if (static_cast<std::size_t>(end - p) < word.size() || std::string_view(p, word.size()) != word)
+    bool literal(std::string_view text) {
+        if (static_cast<std::size_t>(end - p) < text.size() || std::string_view(p, text.size()) != text)
             return false;
-        p += word.size();
+        p += text.size();
         return true;
     }
     bool string(std::string& out);
@@ -94,6 +120,7 @@ private:
     const char* const begin;
     const char* p;
     const char* const end;
+    const std::size_t deepest;
     JsonTextProblem& problem;
 };
 
@@ -116,6 +143,7 @@ bool Parser::fail(const char* at, std::string what, JsonTextProblem::Kind kind) 
 bool Parser::string(std::string& out) {
     const char* run = p;
     for (;;) {
+        while (end - p >= 8 && !wordNeedsCare(word(p))) p += 8;
         while (p != end && kPlainStringByte[static_cast<unsigned char>(*p)]) ++p;
         if (p == end) return fail(p, "a string is not closed");
         const unsigned char c = static_cast<unsigned char>(*p);
@@ -141,16 +169,34 @@ bool Parser::escape(std::string& out) {
     const char* at = p++;
     if (p == end) return fail(p, "a string is not closed");
     switch (*p++) {
-    case '"': out += '"'; return true;
-    case '\\': out += '\\'; return true;
-    case '/': out += '/'; return true;
-    case 'b': out += '\b'; return true;
-    case 'f': out += '\f'; return true;
-    case 'n': out += '\n'; return true;
-    case 'r': out += '\r'; return true;
-    case 't': out += '\t'; return true;
-    case 'u': break;
-    default: return fail(at, "an unknown escape in a string");
+    case '"':
+        out += '"';
+        return true;
+    case '\\':
+        out += '\\';
+        return true;
+    case '/':
+        out += '/';
+        return true;
+    case 'b':
+        out += '\b';
+        return true;
+    case 'f':
+        out += '\f';
+        return true;
+    case 'n':
+        out += '\n';
+        return true;
+    case 'r':
+        out += '\r';
+        return true;
+    case 't':
+        out += '\t';
+        return true;
+    case 'u':
+        break;
+    default:
+        return fail(at, "an unknown escape in a string");
     }
     const auto hex4 = [&](std::uint32_t& code) {
         if (end - p < 4) return false;
@@ -167,7 +213,8 @@ bool Parser::escape(std::string& out) {
     if (code >= 0xDC00 && code <= 0xDFFF) return fail(at, "a low surrogate without a high one before it");
     if (code >= 0xD800 && code <= 0xDBFF) {
         std::uint32_t low = 0;
-        if (end - p < 2 || p[0] != '\\' || p[1] != 'u' || (p += 2, !hex4(low)) || low < 0xDC00 || low > 0xDFFF)
+        if (end - p < 2 || p[0] != '\\' || p[1] != 'u' || (p += 2, !hex4(low)) || low < 0xDC00 ||
+            low > 0xDFFF)
             return fail(at, "a high surrogate without a low one after it");
         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
@@ -204,6 +251,11 @@ bool Parser::utf8Sequence() {
     return true;
 }
 
+// Powers of ten a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // A number's type as nlohmann gives it: no fraction or exponent and no '-' is unsigned, with '-' signed,
 // either one a double from the same text when it overflows; the rest are doubles.
 bool Parser::number(Json& slot) {
@@ -211,36 +263,62 @@ bool Parser::number(Json& slot) {
     const bool negative = *p == '-';
     if (negative) ++p;
     if (p == end || !isDigit(*p)) return fail(p, "a digit must follow '-'");
-    const char* digits = p;
-    if (*p == '0')
-        ++p;
-    else
+    // The digits before and after the point as one whole number, while 19 of them surely fit.
+    std::uint64_t significand = 0;
+    int digitCount = 0;
+    const auto digit = [&] {
+        significand = significand * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        ++digitCount;
+    };
+    const char* wholeEnd = nullptr; // where the digits too many for the significand start
+    if (*p == '0') {
+        digit();
+        wholeEnd = p;
+    } else {
+        while (p != end && isDigit(*p) && digitCount < 19) digit();
+        wholeEnd = p;
         while (p != end && isDigit(*p)) ++p;
+    }
+    const bool longWhole = p != wholeEnd;
     const char* digitsEnd = p;
+    int fractionDigits = 0;
     bool whole = true;
     if (p != end && *p == '.') {
         ++p;
         if (p == end || !isDigit(*p)) return fail(p, "a digit must follow the decimal point");
-        while (p != end && isDigit(*p)) ++p;
+        while (p != end && isDigit(*p) && digitCount < 19) {
+            digit();
+            ++fractionDigits;
+        }
+        while (p != end && isDigit(*p)) {
+            ++p;
+            digitCount = 20; // too many for the quick way
+        }
         whole = false;
     }
+    int exponent = 0;
     if (p != end && (*p == 'e' || *p == 'E')) {
         ++p;
+        const bool exponentNegative = p != end && *p == '-';
         if (p != end && (*p == '+' || *p == '-')) ++p;
         if (p == end || !isDigit(*p)) return fail(p, "a digit must follow the exponent's 'e'");
-        while (p != end && isDigit(*p)) ++p;
+        while (p != end && isDigit(*p)) {
+            if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
+            ++p;
+        }
+        if (exponentNegative) exponent = -exponent;
         whole = false;
     }
     if (whole) {
-        std::uint64_t magnitude = 0;
+        std::uint64_t magnitude = significand;
         bool fits = true;
-        for (const char* d = digits; d != digitsEnd; ++d) {
-            const auto digit = static_cast<std::uint64_t>(*d - '0');
-            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-                fits = false;
-                break;
+        if (longWhole) { // beyond 19 digits: exact, or it overflows
+            const char* d = wholeEnd;
+            for (; d != digitsEnd && fits; ++d) {
+                const auto next = static_cast<std::uint64_t>(*d - '0');
+                fits = magnitude <= (std::numeric_limits<std::uint64_t>::max() - next) / 10;
+                magnitude = magnitude * 10 + next;
             }
-            magnitude = magnitude * 10 + digit;
         }
         if (fits && !negative) {
             slot = static_cast<Json::number_unsigned_t>(magnitude);
@@ -252,6 +330,17 @@ bool Parser::number(Json& slot) {
                                               : -static_cast<Json::number_integer_t>(magnitude);
             return true;
         }
+    }
+    // The quick way, exact like strtod: a significand and a power of ten that a double both holds exactly
+    // give the correctly rounded value in one multiplication or division.
+    const int scale = exponent - fractionDigits;
+    if (!longWhole && digitCount <= 19 && significand <= (std::uint64_t{1} << 53) && scale >= -22 &&
+        scale <= 22) {
+        double value = static_cast<double>(significand);
+        value = scale < 0 ? value / kExactPowersOfTen[static_cast<std::size_t>(-scale)]
+                          : value * kExactPowersOfTen[static_cast<std::size_t>(scale)];
+        slot = negative ? -value : value;
+        return true;
     }
     double value = 0.0;
     const std::from_chars_result read = std::from_chars(start, p, value);
@@ -293,27 +382,27 @@ bool Parser::parse(Json& root) {
         if (p == end) return fail(p, "expected a value, found the end of the text");
         switch (*p) {
         case '{':
-            ++p;
-            *slot = Json(Json::value_t::object);
+        case '[': {
+            if (open.size() >= deepest)
+                return fail(p, "lists and objects nest deeper than " + std::to_string(deepest) + " levels",
+                            JsonTextProblem::Kind::TooDeep);
+            const bool list = *p++ == '[';
+            *slot = Json(list ? Json::value_t::array : Json::value_t::object);
             skipSpace();
-            if (p != end && *p == '}') {
+            if (p != end && *p == (list ? ']' : '}')) {
                 ++p;
                 break;
             }
             open.push_back(slot);
-            if (!key(*slot, slot)) return false;
-            continue;
-        case '[':
-            ++p;
-            *slot = Json(Json::value_t::array);
-            skipSpace();
-            if (p != end && *p == ']') {
-                ++p;
-                break;
+            if (list) {
+                auto& entries = slot->get_ref<Json::array_t&>();
+                entries.reserve(4); // most lists are points and colours: one allocation, not three
+                slot = &entries.emplace_back();
+            } else if (!key(*slot, slot)) {
+                return false;
             }
-            open.push_back(slot);
-            slot = &slot->get_ref<Json::array_t&>().emplace_back();
             continue;
+        }
         case '"': {
             ++p;
             std::string text;
@@ -368,9 +457,9 @@ bool Parser::parse(Json& root) {
 
 } // namespace
 
-bool parseJsonText(std::string_view text, Json& out, JsonTextProblem& problem) {
+bool parseJsonText(std::string_view text, Json& out, JsonTextProblem& problem, std::size_t deepestNesting) {
     Json value;
-    if (!Parser(text, problem).parse(value)) return false;
+    if (!Parser(text, deepestNesting, problem).parse(value)) return false;
     out = std::move(value);
     problem = {};
     return true;

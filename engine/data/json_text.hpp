@@ -1,7 +1,9 @@
-// Strict JSON text (RFC 8259) read into an nlohmann::json value: the value nlohmann's own parser gives, faster.
+// Strict JSON text (RFC 8259) read into an nlohmann::json value: the value nlohmann's own parser gives,
+// faster.
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@ struct JsonTextProblem {
         None,
         Syntax,         // not JSON at all
         NumberTooLarge, // JSON, but a number beyond a double's range, such as 1e999
+        TooDeep,        // lists and objects nested deeper than the caller allows
     };
     Kind kind = Kind::None;
     std::size_t offset = 0; // bytes from the start of the text
@@ -31,9 +34,10 @@ struct JsonTextProblem {
 // included: whole numbers without '-' are unsigned, with '-' signed, and become doubles from the same
 // text when they do not fit; doubles are rounded as strtod rounds them; of keys given twice the last
 // one wins. One difference: nlohmann takes a NUL byte after the value for the end of the text and
-// ignores what follows; here the NUL is refused like any other byte there. On refusal `out` is left as it was and `problem` says why.
-// Nesting depth is unbounded here (the parse itself keeps its own stack): callers that print or
-// copy the value recursively bound it themselves.
-bool parseJsonText(std::string_view text, nlohmann::json& out, JsonTextProblem& problem);
+// ignores what follows; here the NUL is refused like any other byte there. On refusal `out` is left as it was
+// and `problem` says why. Lists and objects nested deeper than `deepestNesting` are refused where the first
+// one too deep opens; the parse itself keeps its own stack, so any depth is safe to read.
+bool parseJsonText(std::string_view text, nlohmann::json& out, JsonTextProblem& problem,
+                   std::size_t deepestNesting = std::numeric_limits<std::size_t>::max());
 
 } // namespace engine

@@ -84,6 +84,8 @@ TEST(JsonText, AgreesWithNlohmannAtEveryEdgeOfTheGrammar) {
         {"\"\xf5\x80\x80\x80\"", Kind::Syntax},
         {"\"\x80\"", Kind::Syntax},
         {"\"\xc3\"", Kind::Syntax},
+        {"\"a run of plain bytes, then \\\" and \xe2\x82\xac past eight\"", Kind::None, Type::string},
+        {"\"eight ok\x01 then more\"", Kind::Syntax},
         {"\"a\tb\"", Kind::Syntax},
         {"\"a\nb\"", Kind::Syntax},
         {"\"a\0b\""s, Kind::Syntax},
@@ -164,10 +166,19 @@ TEST(JsonText, ARefusalSaysWhereAndLeavesTheValueAlone) {
         {"[1] x", "line 1, column 5: expected the end of the text after the value"},
     };
     for (const auto& r : refusals) {
+        SCOPED_TRACE(r.text);
         Json value = "before";
         JsonTextProblem problem;
         EXPECT_FALSE(engine::parseJsonText(r.text, value, problem));
         EXPECT_EQ(problem.describe(), r.problem);
         EXPECT_EQ(value, "before");
     }
+
+    // Nesting beyond the caller's limit is refused where the first list or object too deep opens.
+    Json value;
+    JsonTextProblem problem;
+    EXPECT_TRUE(engine::parseJsonText("[[1], {\"a\": 2}, []]", value, problem, 2));
+    EXPECT_FALSE(engine::parseJsonText("[1, [2, {\"a\": []}]]", value, problem, 2));
+    EXPECT_EQ(problem.kind, Kind::TooDeep);
+    EXPECT_EQ(problem.describe(), "line 1, column 9: lists and objects nest deeper than 2 levels");
 }
