@@ -1,5 +1,4 @@
-// The content files a race reads at start-up, parsed by our JSON text parser and, for the ratio, by
-// nlohmann's.
+// The content JSON a race reads at start-up, parsed by our parser and, for the ratio, by nlohmann's.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// The strict JSON text parser: one pass over the bytes, containers on a stack of their own, values built in
-// place.
+// The strict JSON text parser: one pass, containers on a stack of their own, values built in place.
 #include "engine/data/json_text.hpp"
 
 #include <array>

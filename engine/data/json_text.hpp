@@ -1,5 +1,4 @@
-// Strict JSON text (RFC 8259) read into an nlohmann::json value: the value nlohmann's own parser gives,
-// faster.
+// Strict JSON text (RFC 8259) read into an nlohmann::json value, the one nlohmann's own parser gives.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,4 @@
-// Seeded random edits of a text that keep most of its shape: the smoke tests' stand-in for a fuzzer's
-// mutations.
+// Seeded random edits that keep most of a text's shape: the fuzz smoke tests' stand-in for mutations.
 #pragma once
 
 #include <random>

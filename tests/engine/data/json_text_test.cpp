@@ -1,5 +1,4 @@
-// The JSON text parser against nlohmann's: the same value or the same refusal for every edge of the grammar,
-// for every content file, and where a refusal points.
+// The JSON text parser against nlohmann's at the grammar's edges and on every content file; its refusals.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
