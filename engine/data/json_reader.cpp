@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/data/json_text.hpp"
 #include "engine/data/text_file.hpp"
 
 namespace engine {
@@ -33,7 +34,7 @@ std::string shown(const Json& v) {
 }
 
 // Lists and objects nested deeper than `limit` somewhere in the text, strings skipped. Exact for valid
-// JSON; text that is not JSON is refused by the parser whatever this says.
+// JSON, where the parser counts the same; asked only of text the parser refused.
 bool nestsDeeperThan(std::string_view text, int limit) {
     int depth = 0;
     bool inString = false, escaped = false;
@@ -104,20 +105,16 @@ std::string NumberRange::describe() const {
 }
 
 bool JsonFile::parse(std::string_view text, Json& out) {
-    if (nestsDeeperThan(text, kDeepestNesting)) {
+    JsonTextProblem problem;
+    if (parseJsonText(text, out, problem, kDeepestNesting)) return true;
+    // Too deep a nesting anywhere in the text is its problem, even after an earlier fault: the bracket
+    // count over the whole text decides, as it did before parsing.
+    if (problem.kind == JsonTextProblem::Kind::TooDeep || nestsDeeperThan(text, kDeepestNesting))
         failFile("nests lists and objects deeper than " + std::to_string(kDeepestNesting) + " levels");
-        return false;
-    }
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        failFile(std::string("not valid JSON (") + e.what() + ")");
-    } catch (const Json::out_of_range& e) {
-        failFile(std::string("holds a number too large to read (") + e.what() + ")");
-    } catch (const Json::exception& e) {
-        failFile(std::string("cannot be read as JSON (") + e.what() + ")");
-    }
+    else if (problem.kind == JsonTextProblem::Kind::NumberTooLarge)
+        failFile("holds a number too large to read (" + problem.describe() + ")");
+    else
+        failFile("not valid JSON (" + problem.describe() + ")");
     return false;
 }
 
@@ -385,15 +382,16 @@ std::optional<JsonObject> JsonObject::object(std::string_view field, Need need) 
     // An object over an object of the defaults merges with it field by field.
     const Json* under = nullptr;
     if (defaults && defaults->is_object())
-        if (auto it = defaults->find(field); it != defaults->end() && it->is_object() && &*it != v) under = &*it;
+        if (auto it = defaults->find(field); it != defaults->end() && it->is_object() && &*it != v)
+            under = &*it;
     return JsonObject(*owner, *v, name, path(field) + ".", under);
 }
 
 std::optional<JsonObject> JsonObject::section(std::string_view field, Need need) {
     std::optional<JsonObject> nested = object(field, need);
     if (!nested) return std::nullopt;
-    return JsonObject(*owner, nested->json(), name.empty() ? path(field) : name + "." + path(field),
-                      {}, nested->defaults);
+    return JsonObject(*owner, nested->json(), name.empty() ? path(field) : name + "." + path(field), {},
+                      nested->defaults);
 }
 
 std::optional<JsonObject> JsonObject::entry(const Json& list, std::string_view listField, std::size_t index,

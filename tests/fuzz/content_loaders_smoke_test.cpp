@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "fuzz/content_loaders.hpp"
+#include "tests/fuzz/text_edits.hpp"
 
 TEST(ContentFuzzSmoke, SeedsAndTheirMutationsAreReadOrRefusedWithinTheirPromises) {
     std::vector<std::string> seeds;
@@ -20,26 +21,12 @@ TEST(ContentFuzzSmoke, SeedsAndTheirMutationsAreReadOrRefusedWithinTheirPromises
     for (const std::string& s : seeds) kestrune_fuzz::readAsEveryContentFile(s);
 
     // Edits that keep most of a file's shape, so the readers get past the first brace.
-    const char* const pieces[] = {"1e999", "-1", "0",  "1e12", "true",      "null",
-                                  "[",     "]",  "{}", "\"\"", "2147483648"};
+    const std::vector<std::string> pieces = {"1e999", "-1", "0",  "1e12", "true",      "null",
+                                             "[",     "]",  "{}", "\"\"", "2147483648"};
     std::mt19937 rng(18);
     for (int i = 0; i < 3000; ++i) {
         std::string s = seeds[rng() % seeds.size()];
-        const int edits = 1 + static_cast<int>(rng() % 4);
-        for (int e = 0; e < edits && !s.empty(); ++e) {
-            const std::size_t at = rng() % s.size();
-            switch (rng() % 3) {
-            case 0:
-                s[at] = static_cast<char>(rng());
-                break;
-            case 1:
-                s.erase(at, 1 + rng() % 8);
-                break;
-            default:
-                s.insert(at, pieces[rng() % std::size(pieces)]);
-                break;
-            }
-        }
+        kestrune_fuzz_smoke::editText(s, rng, pieces);
         kestrune_fuzz::readAsEveryContentFile(s);
     }
     SUCCEED();

@@ -211,6 +211,10 @@ TEST(JsonReader, TextThatIsNotJsonOrOverflowsAndFilesThatCannotBeReadAreRefused)
         {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
          "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
          "f.json: nests lists and objects deeper than 64 levels"},
+        // The nesting is the problem even after an earlier fault.
+        {"{\"a\": tru, \"b\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+         "f.json: nests lists and objects deeper than 64 levels"},
+        {"{\"a\": [1,]\n}", "f.json: not valid JSON (line 1, column 10: expected a value)"},
     };
     for (const Bad& b : bad) {
         JsonFile file("f.json");
