@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Paired frame-rate runs of two builds of the game on the quick race (scene 9, as bench-render-race.sh):
 # old and new alternate, so both see the same machine load; prints each pair and the median ratio.
-# Usage: scripts/bench-render-pair.sh OLD_BIN NEW_BIN [ROUNDS (default 3)] [SECONDS (default 10)]
+# Usage: scripts/pair-render.sh OLD_BIN NEW_BIN [ROUNDS (default 3)] [SECONDS (default 10)]
 # LP_NUM_THREADS picks the rasteriser threads (default 2). Both builds run on the same cores, the four
 # idlest when the pairs start (or RENDER_CORES): a neighbour's burst then hits one pair, not the figure.
 set -euo pipefail
@@ -11,7 +11,7 @@ rounds=${3:-3}
 seconds=${4:-10}
 start=8 # the countdown and the "GO!", as in bench-render-race.sh
 threads=${LP_NUM_THREADS:-2}
-for bin in "$old" "$new"; do [[ -x "$bin" ]] || { echo "bench-render-pair: $bin is not built" >&2; exit 1; }; done
+for bin in "$old" "$new"; do [[ -x "$bin" ]] || { echo "pair-render: $bin is not built" >&2; exit 1; }; done
 source "$(dirname "$0")/lib/render-bench.sh"
 if [[ -z "${RENDER_CORES:-}" ]] && command -v taskset >/dev/null; then
   a=$(grep '^cpu[0-9]' /proc/stat)
@@ -26,9 +26,9 @@ fi
 
 ratios=()
 for ((i = 1; i <= rounds; ++i)); do
-  render_run bench-render-pair "$old" "$threads" --scene 9 --seconds "$((start + seconds))" --report-fps-from "$start"
+  render_run pair-render "$old" "$threads" --scene 9 --seconds "$((start + seconds))" --report-fps-from "$start"
   a=$run_fps
-  render_run bench-render-pair "$new" "$threads" --scene 9 --seconds "$((start + seconds))" --report-fps-from "$start"
+  render_run pair-render "$new" "$threads" --scene 9 --seconds "$((start + seconds))" --report-fps-from "$start"
   b=$run_fps
   r=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", b / a }')
   ratios+=("$r")
