@@ -32,9 +32,6 @@ float dampingOf(float drag) {
     return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 0.999f);
 }
 
-// Static colliders live in the broadphase alone, outside the world's list of objects: Bullet walks that
-// list several times a step (bounds, islands, kinematic poses) and would pass over every sleeping box of
-// the track each time for nothing. Pairs, contacts and ray tests all reach them through the broadphase.
 // Whether a new static box's bounds meet the broadphase leaf of anything in the world's list, that is of
 // anything that is not a static collider.
 bool meetsMoving(const PhysicsWorldState& s, const btVector3& lo, const btVector3& hi) {
@@ -47,10 +44,15 @@ bool meetsMoving(const PhysicsWorldState& s, const btVector3& lo, const btVector
     return false;
 }
 
+// Static colliders live in the broadphase alone, outside the world's list of objects: Bullet walks that
+// list several times a step (bounds, islands, kinematic poses) and would pass over every sleeping box of
+// the track each time for nothing. Pairs, contacts and ray tests all reach them through the broadphase.
 // Before the first step, a box that meets nothing moving skips the broadphase's search for its overlaps: it
-// could only find other static boxes, whose pairs are refused anyway. The search's one other effect, the
-// count of overlaps found, sizes the first step's cleanup of pairs, which covers every pair either way:
-// until then each pair in the cache was found by a search that counted it. Later that no longer holds.
+// could only find other static colliders, whose pairs are refused anyway. (A box beside a car keeps the
+// search, so that the pair is met in the order it always was: that order shows in a race's outcome.) The
+// search's one other effect, the count of overlaps found, sizes the first step's cleanup of pairs, which
+// covers every pair either way: until then each pair in the cache was found by a search that counted it.
+// Later that no longer holds.
 void addStatic(PhysicsWorldState& s, btCollisionObject& o) {
     btVector3 lo, hi;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
