@@ -45,8 +45,12 @@ TEST_F(Looks, EachEngineHasItsOwnPitchFromItsTorqueAndTopSpeed) {
             const game::EngineVoice x = game::engineVoice(cars[a]), y = game::engineVoice(cars[b]);
             EXPECT_FALSE(x.lowPitch == y.lowPitch && x.highPitch == y.highPitch)
                 << cars[a].key << " and " << cars[b].key << " sound alike";
-            if (cars[a].maxSpeed < cars[b].maxSpeed) EXPECT_LE(x.highPitch, y.highPitch);
-            if (cars[a].torque < cars[b].torque) EXPECT_GE(x.lowPitch, y.lowPitch);
+            if (cars[a].maxSpeed < cars[b].maxSpeed) {
+                EXPECT_LE(x.highPitch, y.highPitch);
+            }
+            if (cars[a].torque < cars[b].torque) {
+                EXPECT_GE(x.lowPitch, y.lowPitch);
+            }
         }
     // The race's template is the showroom's: the same builder gives the same voice.
     rt.loadSceneImmediately(game::sceneIndex(SceneId::SinglePlayerTrack));

@@ -15,7 +15,10 @@ class SeededRace : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(SeededRace, EveryCarFinishesInTimeInTheLeaderboardsOrder) {
     const auto [track, seed] = GetParam();
-    const tools::SimReport r = tools::runRace({track, 4, 1, static_cast<std::uint64_t>(seed)});
+    tools::SimOptions o;
+    o.track = track;
+    o.seed = static_cast<std::uint64_t>(seed);
+    const tools::SimReport r = tools::runRace(o);
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.results.size(), 4u);
     std::vector<std::string> crossing;

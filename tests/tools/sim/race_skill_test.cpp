@@ -23,8 +23,11 @@ TEST_P(HandsOff, FinishesBehindEveryComputerCar) {
     const tools::SimReport r = tools::runRace(o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.playerPlace, 4) << tools::reportJson(r);
-    for (const tools::SimFinisher& f : r.results)
-        if (f.name != tools::kSimPlayerName) EXPECT_TRUE(f.finished) << f.name << " (" << f.car << ")";
+    for (const tools::SimFinisher& f : r.results) {
+        if (f.name != tools::kSimPlayerName) {
+            EXPECT_TRUE(f.finished) << f.name << " (" << f.car << ")";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, HandsOff,
@@ -68,8 +71,9 @@ TEST(Telemetry, ComputerCarsCornerAtTheGripAndReachTheirTopSpeedOnEveryTrack) {
         EXPECT_GE(t.corners, 5 * 3 * 4) << "track " << track.track << ": " << t.json();
         EXPECT_GE(t.gripShare, 0.8) << "track " << track.track << ": " << t.json();
         EXPECT_LE(t.gripShare, 1.0) << "no corner counts above the tyres' peak: " << t.json();
-        if (t.longStraights > 0)
+        if (t.longStraights > 0) {
             EXPECT_GE(t.reachedTop, t.longStraights * 3 / 4) << "track " << track.track << ": " << t.json();
+        }
     }
 }
 
@@ -85,8 +89,12 @@ TEST(Telemetry, AStraightIsNoCornerAndAHairpinIsOne) {
     int corners = 0, straights = 0;
     for (const tools::TrackStretch& s : tools::findStretches(road, length, car)) {
         (s.corner ? corners : straights) += 1;
-        if (s.corner) EXPECT_LT(s.tightest, 40.0f);
-        if (!s.corner) EXPECT_GT(s.end - s.start, 150.0f);
+        if (s.corner) {
+            EXPECT_LT(s.tightest, 40.0f);
+        }
+        if (!s.corner) {
+            EXPECT_GT(s.end - s.start, 150.0f);
+        }
     }
     EXPECT_EQ(corners, 2) << "the two hairpins";
     EXPECT_EQ(straights, 2);
@@ -122,7 +130,9 @@ TEST(Telemetry, TheWaypointLineIsEvenAndRoundsItsCorners) {
     int corners = 0, straights = 0;
     for (const tools::TrackStretch& s : tools::findStretches(line, length, car)) {
         (s.corner ? corners : straights) += 1;
-        if (s.corner) EXPECT_LT(s.tightest, 20.0f) << "a right angle rounded within about a waypoint";
+        if (s.corner) {
+            EXPECT_LT(s.tightest, 20.0f) << "a right angle rounded within about a waypoint";
+        }
     }
     EXPECT_EQ(corners, 4);
     EXPECT_EQ(straights, 4);

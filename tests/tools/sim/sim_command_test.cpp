@@ -163,7 +163,10 @@ TEST(Sim, TimingAddsTheStartUpCpuTimeAndNothingElse) {
 TEST(Sim, MoreCarsThanTheGameGridGetALargerGrid) {
     // Up to the simulator's largest grid, whose last row still stands on the start straight.
     for (int cars : {8, tools::kSimMaxCars}) {
-        const tools::SimReport r = tools::runRace({0, cars, 1, 5});
+        tools::SimOptions o;
+        o.cars = cars;
+        o.seed = 5;
+        const tools::SimReport r = tools::runRace(o);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.results.size(), static_cast<std::size_t>(cars));
         EXPECT_TRUE(r.allFinished()) << cars << " cars";
